@@ -1,0 +1,277 @@
+// The page's static frame: its elements, its design tokens and its layout.
+
+#include "page_view.h"
+
+#include "assets.h"
+#include "page_text.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace vortema::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Writes the document as an indented outline: one line per element (tag,
+// classes, id, every other attribute in name order) and one per non-blank
+// text node, quoted. The script's text and, when asked, the generated rows of
+// the categories panel and the texts the script writes are left out.
+constexpr const char *outline_function = R"js(
+const redact = REDACT;
+const filled = ['optionCount', 'statsLine', 'catBadge'];
+const lines = [];
+const walk = (node, depth) => {
+  const pad = '  '.repeat(depth);
+  if (node.nodeType === Node.TEXT_NODE) {
+    if (node.data.trim() !== '') lines.push(pad + JSON.stringify(node.data));
+    return;
+  }
+  let line = pad + node.localName;
+  for (const c of node.classList) line += '.' + c;
+  if (node.id) line += '#' + node.id;
+  for (const a of [...node.attributes].map((a) => a.name).sort()) {
+    if (a !== 'class' && a !== 'id') line += '[' + a + '=' + JSON.stringify(node.getAttribute(a)) + ']';
+  }
+  lines.push(line);
+  if (node.localName === 'script' || node.localName === 'style') return;
+  if (redact && (node.id === 'catList' || filled.includes(node.id))) return;
+  for (const child of node.childNodes) walk(child, depth + 1);
+};
+walk(document.documentElement, 0);
+return lines.join('\n');
+)js";
+
+std::string outline(PageView &page, bool redact) {
+  std::string body = outline_function;
+  body.replace(body.find("REDACT"), 6, redact ? "true" : "false");
+  return page.eval(body).get<std::string>();
+}
+
+// A page whose catalogue is no valid expression: its script never runs.
+std::string page_without_script() {
+  return build_page_text(assets::page_template(), "{");
+}
+
+constexpr const char *static_outline = R"outline(html[lang="en"]
+  head
+    meta[charset="utf-8"]
+    meta[content="width=device-width, initial-scale=1"][name="viewport"]
+    style
+  body
+    div.app
+      div.header
+        div.header-left
+          div.header-logo
+            "VORTEMA"
+          div.header-title
+            "Architecture Decision Randomizer"
+        div.header-right#optionCount
+      div.project-bar
+        label[for="projectName"]
+          "Project"
+        input.project-input#projectName[autofocus=""][placeholder="Enter project name…"][spellcheck="false"][type="text"]
+        div.actions
+          button.btn.btn-primary#randomizeBtn[onclick="doRandomize()"]
+            "↻ RANDOMIZE"
+          button.btn.btn-secondary[onclick="doCopy()"]
+            "COPY"
+          button.btn.btn-accent[onclick="doToggleAll()"]
+            "TOGGLE ALL"
+      div.main
+        div.card
+          div.card-header
+            div.card-title
+              span.dot
+              "CATEGORIES"
+            div.card-badge.badge-cyan#catBadge
+              "0/0"
+          div.card-body#catList
+        div.card
+          div.card-header
+            div.card-title
+              span.dot
+              "GENERATED PROMPT"
+            div.card-badge.badge-green#promptBadge
+              "READY"
+          div.card-body#promptPanel
+            div.prompt-body#promptBody
+              div.placeholder-msg
+                "Enter a project name and click"
+                br
+                strong[style="color: var(--accent)"]
+                  "↻ RANDOMIZE"
+                br
+                "to generate a management architecture mandate."
+      div.status-bar
+        div.status-msg#statusMsg
+        div#statsLine
+    div.toast#toast
+      "✓ Copied to clipboard"
+    script)outline";
+
+TEST(Skeleton, WithoutItsScriptThePageShowsTheWholeStaticFrame) {
+  PageView page(page_without_script());
+  EXPECT_EQ(outline(page, false), static_outline);
+}
+
+TEST(Skeleton, TheScriptFillsOnlyThePanelBodyTheTotalsAndTheBadge) {
+  PageView bare(page_without_script());
+  PageView page;
+  EXPECT_EQ(outline(page, true), outline(bare, true));
+  EXPECT_NE(outline(page, false), outline(bare, false));
+}
+
+TEST(Skeleton, TheTemplateHoldsThePlaceholderOnceAsTheFirstStatement) {
+  const std::string page_template(assets::page_template());
+  const std::string statement = "<script>\nconst DATA = __CATEGORIES_JSON__;\n";
+  const auto first = page_template.find("__CATEGORIES_JSON__");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(page_template.find("__CATEGORIES_JSON__", first + 1),
+            std::string::npos);
+  EXPECT_NE(page_template.find(statement), std::string::npos);
+  EXPECT_EQ(page_template.find("<script"),
+            page_template.find(statement)); // the only script element
+}
+
+TEST(Skeleton, TheProjectFieldHasTheCaretWhenThePageOpens) {
+  PageView page;
+  EXPECT_EQ(page.eval("return document.activeElement.id;"), "projectName");
+}
+
+TEST(Skeleton, ProjectLabelIsUpperCaseByStyleOnly) {
+  PageView page;
+  const auto label = page.eval(R"js(
+    const label = document.querySelector('.project-bar label');
+    return [label.textContent, label.innerText];
+  )js");
+  EXPECT_EQ(label, nlohmann::ordered_json({"Project", "PROJECT"}));
+}
+
+struct Token {
+  const char *name;
+  const char *value;
+};
+
+TEST(Skeleton, DesignTokensReadBackWithTheirExactValues) {
+  // clang-format off
+  const Token tokens[] = {
+      {"--bg", "#060d1a"},
+      {"--bg-card", "#0c1829"},
+      {"--bg-card-alt", "#101e34"},
+      {"--bg-input", "#08111f"},
+      {"--border", "rgba(255, 255, 255, 0.055)"},
+      {"--border-light", "rgba(255, 255, 255, 0.09)"},
+      {"--text", "#dce4f0"},
+      {"--text-muted", "#5e7491"},
+      {"--text-dim", "#334155"},
+      {"--accent", "#22d3ee"},
+      {"--accent-soft", "rgba(34, 211, 238, 0.12)"},
+      {"--indigo", "#818cf8"},
+      {"--yellow", "#fbbf24"},
+      {"--green", "#34d399"},
+      {"--green-soft", "rgba(52, 211, 153, 0.1)"},
+      {"--red", "#f87171"},
+      {"--red-soft", "rgba(248, 113, 113, 0.1)"},
+      {"--radius", "16px"},
+      {"--radius-sm", "10px"},
+      {"--radius-xs", "6px"},
+  };
+  // clang-format on
+  PageView page;
+  const auto values = page.eval(R"js(
+    const style = getComputedStyle(document.documentElement);
+    const out = {};
+    for (const name of style) if (name.startsWith('--')) out[name] = style.getPropertyValue(name).trim();
+    return out;
+  )js");
+  EXPECT_EQ(values.size(), std::size(tokens)) << values.dump(1);
+  for (const auto &token : tokens) {
+    EXPECT_EQ(values.value(token.name, "(absent)"), token.value) << token.name;
+  }
+}
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+class SkeletonLayout : public ::testing::TestWithParam<WindowSize> {};
+
+// Every list open and a prompt drawn: both panels hold more than they can
+// show, which must scroll inside them and never move the page.
+TEST_P(SkeletonLayout, CategoriesColumnIs310pxAndOnlyThePanelBodiesScroll) {
+  const auto [width, height] = GetParam();
+  PageView page;
+  page.resize(width, height);
+  const auto layout = page.eval(R"js(
+    for (const arrow of document.querySelectorAll('.expand-arrow')) arrow.click();
+    doRandomize();
+    await new Promise((r) => setTimeout(r, 400));
+    const rect = (e) => e.getBoundingClientRect();
+    const [left, right] = [...document.querySelectorAll('.card')].map(rect);
+    const root = document.scrollingElement;
+    const catList = document.getElementById('catList');
+    const panel = document.getElementById('promptPanel');
+    return {
+      left: [left.left, left.width, left.height],
+      right: [right.left, right.right, right.height],
+      statusBottom: rect(document.querySelector('.status-bar')).bottom,
+      page: [root.scrollWidth, root.scrollHeight, root.clientWidth, root.clientHeight],
+      panelsOverflow: [catList.scrollHeight > catList.clientHeight, panel.scrollHeight > panel.clientHeight],
+    };
+  )js");
+  ASSERT_FALSE(layout.is_null());
+  EXPECT_EQ(layout["left"][0], 16);
+  EXPECT_EQ(layout["left"][1], 310);
+  EXPECT_EQ(layout["right"][0], 16 + 310 + 10);
+  EXPECT_EQ(layout["right"][1], width - 16);
+  EXPECT_EQ(layout["right"][2], layout["left"][2]); // both stretch to the grid
+  EXPECT_EQ(layout["statusBottom"], height - 10);
+  EXPECT_EQ(layout["page"], nlohmann::ordered_json({width, height, width, height}));
+  EXPECT_EQ(layout["panelsOverflow"], nlohmann::ordered_json({true, true}));
+}
+
+TEST_P(SkeletonLayout, ToastSitsTopRightAndNeverTakesAClick) {
+  const auto [width, height] = GetParam();
+  PageView page;
+  page.resize(width, height);
+  const auto toast = page.eval(R"js(
+    const toast = document.getElementById('toast');
+    const look = () => {
+      const r = toast.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return { top: Math.round(r.top), right: Math.round(r.right), opacity: getComputedStyle(toast).opacity,
+               hit: hit === toast || toast.contains(hit) };
+    };
+    const hidden = look();
+    toast.classList.add('show');
+    await new Promise((r) => setTimeout(r, 400));
+    const style = getComputedStyle(toast);
+    return { hidden, shown: look(), position: style.position, zIndex: style.zIndex, pointer: style.pointerEvents };
+  )js");
+  ASSERT_FALSE(toast.is_null());
+  EXPECT_EQ(toast["position"], "fixed");
+  EXPECT_EQ(toast["zIndex"], "100");
+  EXPECT_EQ(toast["pointer"], "none");
+  EXPECT_EQ(toast["hidden"]["opacity"], "0");
+  EXPECT_EQ(toast["hidden"]["top"], 16 - 8);
+  EXPECT_EQ(toast["hidden"]["hit"], false);
+  EXPECT_EQ(toast["shown"]["opacity"], "1");
+  EXPECT_EQ(toast["shown"]["top"], 16);
+  EXPECT_EQ(toast["shown"]["right"], width - 16);
+  EXPECT_EQ(toast["shown"]["hit"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SkeletonLayout,
+                         ::testing::Values(WindowSize{900, 600},
+                                           WindowSize{1320, 860}),
+                         [](const auto &info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+} // namespace
+} // namespace vortema::testing
