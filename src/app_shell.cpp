@@ -1,0 +1,144 @@
+#include "app_shell.h"
+
+#include "assets.h"
+#include "clipboard_bridge.h"
+#include "environment.h"
+#include "fatal.h"
+#include "page_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace vortema {
+namespace {
+
+std::string gtk_failure(const GError *error) {
+  std::string reason = "Failed to initialize gtk backend!";
+  if (error != nullptr) {
+    reason += ' ';
+    reason += error->message;
+  }
+  return reason;
+}
+
+// Initialises GTK and registers the process under the application
+// identifier. A second copy hands over to the first one and ends here.
+GtkApplication *start_application() {
+  GError *error = nullptr;
+  if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr,
+                          &error)) {
+    fatal(gtk_failure(error));
+  }
+  GtkApplication *app = gtk_application_new(application_id.data(),
+                                            G_APPLICATION_DEFAULT_FLAGS);
+  if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
+    fatal(gtk_failure(error));
+  }
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    // Asks the running copy to present its window.
+    std::exit(g_application_run(G_APPLICATION(app), 0, nullptr));
+  }
+  return app;
+}
+
+GtkWidget *create_main_window(GtkApplication *app, GError ** /*error*/) {
+  GtkWidget *window = gtk_application_window_new(app);
+  gtk_window_set_title(GTK_WINDOW(window), window_title);
+  gtk_window_set_default_size(GTK_WINDOW(window), window_width,
+                              window_height);
+  GdkGeometry limits{};
+  limits.min_width = window_min_width;
+  limits.min_height = window_min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits,
+                                GDK_HINT_MIN_SIZE);
+  gtk_container_add(GTK_CONTAINER(window),
+                    gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+  gtk_widget_show_all(window);
+  return window;
+}
+
+GtkBox *window_content_box(GtkWidget *window) {
+  GtkWidget *child = gtk_bin_get_child(GTK_BIN(window));
+  return GTK_IS_BOX(child) ? GTK_BOX(child) : nullptr;
+}
+
+GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
+                            PageMessageHandler on_message,
+                            GError ** /*error*/) {
+  return build_web_view(box, page_text, std::move(on_message));
+}
+
+// Runs the main loop until the window's close is requested, then ends the
+// process at once with status 0. The window never closes itself.
+[[noreturn]] void run_until_close(GtkApplication *app, GtkWidget *window,
+                                  ClipboardBridge &clipboard) {
+  g_signal_connect(window, "delete-event",
+                   G_CALLBACK(+[](GtkWidget *, GdkEvent *,
+                                  gpointer bridge) -> gboolean {
+                     static bool closing = false;
+                     if (!closing) {
+                       closing = true;
+                       static_cast<ClipboardBridge *>(bridge)
+                           ->finish_handover();
+                       std::_Exit(EXIT_SUCCESS);
+                     }
+                     return TRUE;
+                   }),
+                   &clipboard);
+  g_signal_connect(app, "activate",
+                   G_CALLBACK(+[](GApplication *, gpointer shown) {
+                     gtk_window_present(GTK_WINDOW(shown));
+                   }),
+                   window);
+  // Returns only if the window was destroyed from outside.
+  g_application_run(G_APPLICATION(app), 0, nullptr);
+  std::_Exit(EXIT_SUCCESS);
+}
+
+} // namespace
+
+ShellSteps standard_shell_steps() {
+  return {create_main_window, window_content_box, create_page_view};
+}
+
+void run_app(const ShellSteps &steps) {
+  if (!default_dmabuf_renderer_off()) {
+    fatal(std::string("the environment cannot be changed: ") +
+          std::strerror(errno));
+  }
+  const std::string page_text =
+      build_page_text(assets::page_template(), assets::catalogue_document());
+  GtkApplication *app = start_application();
+
+  GError *error = nullptr;
+  GtkWidget *window = steps.create_window(app, &error);
+  if (window == nullptr) {
+    fatal(std::string("the window could not be created: ") +
+          (error != nullptr ? error->message : "unknown error"));
+  }
+  GtkBox *box = steps.content_box(window);
+  if (box == nullptr) {
+    fatal("the window has no content box");
+  }
+
+  ClipboardBridge clipboard(GTK_WINDOW(window));
+  GtkWidget *view = steps.create_web_view(
+      box, page_text,
+      [&clipboard](std::string_view body) {
+        clipboard.handle_page_message(body);
+      },
+      &error);
+  if (view == nullptr) {
+    gtk_widget_destroy(window);
+    g_object_unref(app);
+    std::fprintf(stderr, "Error: %s\n",
+                 error != nullptr ? error->message : "unknown error");
+    std::exit(EXIT_FAILURE);
+  }
+  run_until_close(app, window, clipboard);
+}
+
+} // namespace vortema

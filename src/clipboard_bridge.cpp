@@ -1,0 +1,103 @@
+#include "clipboard_bridge.h"
+
+#include "clipboard_message.h"
+
+#include <vector>
+
+namespace vortema {
+namespace {
+
+constexpr guint handover_wait_at_exit_ms = 100;
+
+GdkAtom clipboard_manager_selection() {
+  return gdk_atom_intern_static_string("CLIPBOARD_MANAGER");
+}
+
+// The targets gtk_clipboard_set_text offers: UTF-8 text and the usual
+// legacy text targets.
+std::vector<GdkAtom> text_targets() {
+  GtkTargetList *list = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_text_targets(list, 0);
+  int count = 0;
+  GtkTargetEntry *entries = gtk_target_table_new_from_list(list, &count);
+  std::vector<GdkAtom> targets;
+  targets.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    targets.push_back(gdk_atom_intern(entries[i].target, FALSE));
+  }
+  gtk_target_table_free(entries, count);
+  gtk_target_list_unref(list);
+  return targets;
+}
+
+} // namespace
+
+ClipboardBridge::ClipboardBridge(GtkWindow *window)
+    : window_(window),
+      handover_answer_handler_(g_signal_connect(
+          window, "selection-notify-event",
+          G_CALLBACK(+[](GtkWidget *, GdkEventSelection *event,
+                         gpointer self) -> gboolean {
+            if (event->selection == clipboard_manager_selection()) {
+              static_cast<ClipboardBridge *>(self)->handover_pending_ = false;
+            }
+            return FALSE;
+          }),
+          this)) {}
+
+ClipboardBridge::~ClipboardBridge() {
+  g_signal_handler_disconnect(window_, handover_answer_handler_);
+}
+
+void ClipboardBridge::handle_page_message(std::string_view body) {
+  const auto text = clipboard_text(body);
+  if (!text) {
+    return;
+  }
+  GtkClipboard *clipboard =
+      gtk_widget_get_clipboard(GTK_WIDGET(window_), GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(clipboard, text->data(),
+                         static_cast<gint>(text->size()));
+  request_handover();
+}
+
+// Asks the clipboard manager, if one runs, to fetch the text now. The request
+// returns at once; the manager's fetches are served by the main loop.
+void ClipboardBridge::request_handover() {
+  GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkWindow *requestor = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (requestor == nullptr ||
+      !gdk_display_supports_clipboard_persistence(display)) {
+    return;
+  }
+  const auto targets = text_targets();
+  gdk_display_store_clipboard(display, requestor, GDK_CURRENT_TIME,
+                              targets.data(),
+                              static_cast<gint>(targets.size()));
+  handover_pending_ = true;
+}
+
+void ClipboardBridge::finish_handover() {
+  GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(window_));
+  const bool still_owner = gdk_selection_owner_get_for_display(
+                               display, GDK_SELECTION_CLIPBOARD) != nullptr;
+  if (!handover_pending_ || !still_owner) {
+    return;
+  }
+  bool waited_enough = false;
+  const guint timer = g_timeout_add(
+      handover_wait_at_exit_ms,
+      +[](gpointer flag) -> gboolean {
+        *static_cast<bool *>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &waited_enough);
+  while (handover_pending_ && !waited_enough) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  if (!waited_enough) {
+    g_source_remove(timer);
+  }
+}
+
+} // namespace vortema

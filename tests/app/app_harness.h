@@ -1,0 +1,90 @@
+#pragma once
+
+#include "command.h"
+#include "xvfb.h"
+
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gio/gio.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vortema::testing {
+
+using namespace std::chrono_literals;
+
+// The real app binary, started with the test's environment plus changes,
+// its standard error kept in a file.
+class AppProcess {
+public:
+  explicit AppProcess(const EnvironmentChanges &env);
+  ~AppProcess();
+  AppProcess(const AppProcess &) = delete;
+  AppProcess &operator=(const AppProcess &) = delete;
+  AppProcess(AppProcess &&) = delete;
+  AppProcess &operator=(AppProcess &&) = delete;
+
+  // The exit status, or nullopt if it is still running after `limit`.
+  std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 20s);
+  std::string standard_error() const;
+  int pid() const;
+
+private:
+  GSubprocess *process_ = nullptr;
+  std::string stderr_path_;
+};
+
+// One client connection to an X server.
+class XConnection {
+public:
+  explicit XConnection(const std::string &display);
+  ~XConnection();
+  XConnection(const XConnection &) = delete;
+  XConnection &operator=(const XConnection &) = delete;
+  XConnection(XConnection &&) = delete;
+  XConnection &operator=(XConnection &&) = delete;
+
+  Display *get() const { return display_; }
+
+  // The mapped top-level window with this title, waited for.
+  std::optional<Window> wait_for_window(const std::string &title,
+                                        std::chrono::milliseconds limit = 20s);
+  std::string title(Window window);
+  // Client area size, without decorations.
+  std::pair<int, int> inner_size(Window window);
+  XSizeHints size_hints(Window window);
+  // Sends a WM_DELETE_WINDOW message, as a window manager's close does.
+  void request_close(Window window);
+
+private:
+  Display *display_;
+};
+
+// An app under its own X server, with the helpers a user's view needs.
+struct AppSession {
+  Xvfb xvfb;
+  EnvironmentChanges env;
+  std::optional<AppProcess> app;
+
+  explicit AppSession(EnvironmentChanges extra = {});
+  // Starts the app and waits for its window; returns it.
+  Window start(XConnection &x);
+  // Types into the focused field of the window and presses Enter.
+  void type_and_enter(Window window, const std::string &text);
+  std::string clipboard();
+  // Polls the clipboard until `text` is what it holds, or the time is up.
+  std::string wait_for_clipboard_change(const std::string &from,
+                                        std::chrono::milliseconds limit = 20s);
+};
+
+inline constexpr const char *app_title =
+    "VORTEMA — Architecture Decision Randomizer";
+
+} // namespace vortema::testing

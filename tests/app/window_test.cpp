@@ -1,0 +1,168 @@
+#include "app_harness.h"
+
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vortema::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppWindow, OpensWithTitleInnerSizeAndMinimumButNoMaximum) {
+  AppSession session;
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+
+  EXPECT_EQ(x.title(window), app_title);
+  EXPECT_EQ(x.inner_size(window), std::make_pair(1320, 860));
+  const XSizeHints hints = x.size_hints(window);
+  ASSERT_TRUE(hints.flags & PMinSize);
+  EXPECT_EQ(hints.min_width, 900);
+  EXPECT_EQ(hints.min_height, 600);
+  EXPECT_FALSE(hints.flags & PMaxSize);
+}
+
+TEST(AppWindow, CloseRequestEndsWithStatusZeroAndNothingOnStandardError) {
+  AppSession session;
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+
+  x.request_close(window);
+  EXPECT_EQ(session.app->wait_for_exit(), 0);
+  EXPECT_EQ(session.app->standard_error(), "");
+}
+
+TEST(AppStartup, WithoutDisplayEndsWith101AndTheGtkReason) {
+  AppProcess app({{"DISPLAY", std::nullopt},
+                  {"WAYLAND_DISPLAY", std::nullopt},
+                  {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}});
+  EXPECT_EQ(app.wait_for_exit(), 101);
+  const std::string diagnostic = app.standard_error();
+  EXPECT_NE(diagnostic.find("Failed to initialize gtk backend!"),
+            std::string::npos)
+      << diagnostic;
+  EXPECT_NE(diagnostic.find(".cpp:"), std::string::npos) << diagnostic;
+  EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1)
+      << diagnostic;
+}
+
+// The environment of every process below `pid` whose name is `name`.
+std::vector<std::map<std::string, std::string>>
+descendant_environments(int pid, const std::string &name) {
+  std::vector<std::map<std::string, std::string>> result;
+  for (const auto &entry : fs::directory_iterator("/proc")) {
+    const std::string id = entry.path().filename();
+    if (id.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos ||
+        line.substr(line.find('(') + 1, close - line.find('(') - 1) != name) {
+      continue;
+    }
+    // Walk up the parents to see whether the process descends from `pid`.
+    int ancestor = std::stoi(id);
+    while (ancestor > 1 && ancestor != pid) {
+      std::ifstream parent_stat("/proc/" + std::to_string(ancestor) + "/stat");
+      std::string parent_line;
+      std::getline(parent_stat, parent_line);
+      std::istringstream fields(
+          parent_line.substr(parent_line.rfind(')') + 2));
+      std::string state;
+      fields >> state >> ancestor;
+    }
+    if (ancestor != pid) {
+      continue;
+    }
+    std::ifstream environ(entry.path() / "environ", std::ios::binary);
+    std::map<std::string, std::string> variables;
+    std::string variable;
+    while (std::getline(environ, variable, '\0')) {
+      const auto equals = variable.find('=');
+      variables[variable.substr(0, equals)] = variable.substr(equals + 1);
+    }
+    result.push_back(std::move(variables));
+  }
+  return result;
+}
+
+struct DmabufCase {
+  const char *name;
+  std::optional<std::string> given;
+  std::string seen;
+};
+
+class WebEngineEnvironment : public ::testing::TestWithParam<DmabufCase> {};
+
+TEST_P(WebEngineEnvironment, SeesOneOnlyWhenTheVariableWasAbsent) {
+  const auto &c = GetParam();
+  AppSession session({{"WEBKIT_DISABLE_DMABUF_RENDERER", c.given}});
+  XConnection x(session.xvfb.display());
+  session.start(x);
+
+  std::vector<std::map<std::string, std::string>> web_processes;
+  for (int tries = 0; tries < 100 && web_processes.empty(); ++tries) {
+    web_processes = descendant_environments(session.app->pid(),
+                                            "WebKitWebProces");
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(web_processes.empty());
+  for (const auto &variables : web_processes) {
+    ASSERT_TRUE(variables.contains("WEBKIT_DISABLE_DMABUF_RENDERER"));
+    EXPECT_EQ(variables.at("WEBKIT_DISABLE_DMABUF_RENDERER"), c.seen);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebEngineEnvironment,
+    ::testing::Values(DmabufCase{"Absent", std::nullopt, "1"},
+                      DmabufCase{"Empty", "", ""},
+                      DmabufCase{"Zero", "0", "0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every file and folder below `root`, relative to it.
+std::vector<std::string> tree(const fs::path &root) {
+  std::vector<std::string> entries;
+  for (const auto &entry : fs::recursive_directory_iterator(root)) {
+    entries.push_back(fs::relative(entry.path(), root).string());
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+TEST(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
+  const fs::path root = fs::temp_directory_path() /
+                        ("vortema-home-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const std::vector<std::string> folders = {"home", "data", "cache", "config"};
+  for (const auto &folder : folders) {
+    fs::create_directories(root / folder);
+  }
+  std::ofstream(root / "home" / "keep.txt") << "untouched\n";
+  const auto before = tree(root);
+  {
+    AppSession session({{"HOME", (root / "home").string()},
+                        {"XDG_DATA_HOME", (root / "data").string()},
+                        {"XDG_CACHE_HOME", (root / "cache").string()},
+                        {"XDG_CONFIG_HOME", (root / "config").string()}});
+    XConnection x(session.xvfb.display());
+    const Window window = session.start(x);
+    session.type_and_enter(window, "Files");
+    EXPECT_NE(session.wait_for_clipboard_change("", 10s), "");
+    x.request_close(window);
+    EXPECT_EQ(session.app->wait_for_exit(), 0);
+  }
+  EXPECT_EQ(tree(root), before);
+  fs::remove_all(root);
+}
+
+} // namespace
+} // namespace vortema::testing

@@ -1,0 +1,132 @@
+#include "page_view.h"
+
+#include "assets.h"
+#include "page_text.h"
+#include "web_view.h"
+
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <optional>
+
+namespace vortema::testing {
+namespace {
+
+// Runs the default main context until `done` holds or the time is up.
+template <typename Done>
+bool spin_until(Done done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    g_main_context_iteration(nullptr, FALSE);
+    if (!done()) {
+      g_usleep(1000);
+    }
+  }
+  return true;
+}
+
+struct ScriptResult {
+  bool finished = false;
+  std::optional<std::string> json;
+  std::string error;
+};
+
+} // namespace
+
+std::string standard_page_text() {
+  return build_page_text(assets::page_template(),
+                         assets::catalogue_document());
+}
+
+PageView::PageView() : PageView(standard_page_text()) {}
+
+PageView::PageView(const std::string &page_text) {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window_), 1320, 860);
+  GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window_), box);
+  gtk_widget_show_all(window_);
+  bool loaded = false;
+  view_ = build_web_view(GTK_BOX(box), page_text,
+                         [this](std::string_view body) {
+                           messages_.emplace_back(body);
+                         });
+  g_signal_connect(view_, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event,
+                                  gpointer flag) {
+                     if (event == WEBKIT_LOAD_FINISHED) {
+                       *static_cast<bool *>(flag) = true;
+                     }
+                   }),
+                   &loaded);
+  const bool in_time =
+      spin_until([&] { return loaded; }, std::chrono::seconds(30));
+  g_signal_handlers_disconnect_by_data(view_, &loaded);
+  if (!in_time) {
+    ADD_FAILURE() << "the page did not finish loading";
+  }
+}
+
+PageView::~PageView() { gtk_widget_destroy(window_); }
+
+nlohmann::ordered_json PageView::eval(std::string_view body) {
+  const std::string wrapped =
+      "const result = await (async () => {\n" + std::string(body) +
+      "\n})();\nreturn JSON.stringify(result === undefined ? null : result);";
+  ScriptResult result;
+  webkit_web_view_call_async_javascript_function(
+      WEBKIT_WEB_VIEW(view_), wrapped.c_str(),
+      static_cast<gssize>(wrapped.size()), nullptr, nullptr, nullptr, nullptr,
+      +[](GObject *view, GAsyncResult *async_result, gpointer data) {
+        auto &out = *static_cast<ScriptResult *>(data);
+        GError *error = nullptr;
+        JSCValue *value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(view), async_result, &error);
+        if (value == nullptr) {
+          out.error = error->message;
+          g_error_free(error);
+        } else {
+          char *text = jsc_value_to_string(value);
+          out.json = text;
+          g_free(text);
+          g_object_unref(value);
+        }
+        out.finished = true;
+      },
+      &result);
+  if (!spin_until([&] { return result.finished; }, std::chrono::seconds(60))) {
+    ADD_FAILURE() << "the script did not finish: " << body;
+    return nullptr;
+  }
+  if (!result.json) {
+    ADD_FAILURE() << "the script failed: " << result.error << "\n" << body;
+    return nullptr;
+  }
+  return nlohmann::ordered_json::parse(*result.json);
+}
+
+void PageView::spin(std::chrono::milliseconds duration) {
+  spin_until([] { return false; }, duration);
+}
+
+void PageView::resize(int width, int height) {
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
+  const std::string check = "return innerWidth === " + std::to_string(width) +
+                            " && innerHeight === " + std::to_string(height) +
+                            ";";
+  const bool resized = spin_until(
+      [&] {
+        spin(std::chrono::milliseconds(20));
+        return eval(check) == true;
+      },
+      std::chrono::seconds(10));
+  if (!resized) {
+    ADD_FAILURE() << "the page did not take the size " << width << "x"
+                  << height;
+  }
+}
+
+} // namespace vortema::testing

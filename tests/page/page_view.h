@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vortema::testing {
+
+// The app's real web view with the real page text (or a given one) in a real
+// window, recording every body the page posts through window.ipc.postMessage.
+class PageView {
+public:
+  PageView();
+  explicit PageView(const std::string &page_text);
+  ~PageView();
+  PageView(const PageView &) = delete;
+  PageView &operator=(const PageView &) = delete;
+  PageView(PageView &&) = delete;
+  PageView &operator=(PageView &&) = delete;
+
+  // Runs `body` as the body of an async function in the page (it may await
+  // and returns a JSON-serialisable value) and gives back what it returned.
+  // A script error fails the current test and yields null.
+  nlohmann::ordered_json eval(std::string_view body);
+
+  const std::vector<std::string> &messages() const { return messages_; }
+
+  // Runs the main loop for the given time.
+  void spin(std::chrono::milliseconds duration);
+
+  // Sets the window's inner size and waits until the page has the new size.
+  void resize(int width, int height);
+
+  GtkWidget *window() const { return window_; }
+  GtkWidget *view() const { return view_; }
+
+private:
+  GtkWidget *window_ = nullptr;
+  GtkWidget *view_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+// The page text the app shows: the template with the catalogue inserted.
+std::string standard_page_text();
+
+} // namespace vortema::testing
