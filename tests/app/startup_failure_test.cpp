@@ -1,0 +1,76 @@
+// Start-up failures that only GTK or WebKit could cause, reached through the
+// start-up steps that the shell takes as a parameter.
+#include "app_shell.h"
+#include "xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace vortema {
+namespace {
+
+GtkWidget *no_window(GtkApplication *, GError **error) {
+  g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED,
+                      "no window today");
+  return nullptr;
+}
+
+GtkBox *no_content_box(GtkWidget *) { return nullptr; }
+
+GtkWidget *no_web_view(GtkBox *, const std::string &, PageMessageHandler,
+                       GError **error) {
+  g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED,
+                      "the web engine is missing");
+  return nullptr;
+}
+
+class StartupFailure : public ::testing::Test {
+protected:
+  // One X server for the suite; the re-executed death test children find it
+  // through the environment instead of starting their own.
+  static void SetUpTestSuite() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (const char *display = std::getenv("VORTEMA_TEST_DISPLAY")) {
+      setenv("DISPLAY", display, 1);
+      return;
+    }
+    xvfb_ = std::make_unique<testing::Xvfb>();
+    setenv("VORTEMA_TEST_DISPLAY", xvfb_->display().c_str(), 1);
+    setenv("DISPLAY", xvfb_->display().c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  static void TearDownTestSuite() { xvfb_.reset(); }
+
+  static std::unique_ptr<testing::Xvfb> xvfb_;
+};
+
+std::unique_ptr<testing::Xvfb> StartupFailure::xvfb_;
+
+TEST_F(StartupFailure, WindowThatCannotBeCreatedIsFatalWithItsPlace) {
+  ShellSteps steps = standard_shell_steps();
+  steps.create_window = no_window;
+  EXPECT_EXIT(run_app(steps), ::testing::ExitedWithCode(101),
+              "^vortema: [^\n]*src/app_shell\\.cpp:[0-9]+:[0-9]+: the window "
+              "could not be created: no window today\n$");
+}
+
+TEST_F(StartupFailure, MissingContentBoxIsFatalWithItsPlace) {
+  ShellSteps steps = standard_shell_steps();
+  steps.content_box = no_content_box;
+  EXPECT_EXIT(run_app(steps), ::testing::ExitedWithCode(101),
+              "^vortema: [^\n]*src/app_shell\\.cpp:[0-9]+:[0-9]+: the window "
+              "has no content box\n$");
+}
+
+TEST_F(StartupFailure, WebViewThatCannotBeBuiltEndsWithStatusOne) {
+  ShellSteps steps = standard_shell_steps();
+  steps.create_web_view = no_web_view;
+  EXPECT_EXIT(run_app(steps), ::testing::ExitedWithCode(1),
+              "^Error: the web engine is missing\n$");
+}
+
+} // namespace
+} // namespace vortema
