@@ -53,6 +53,9 @@ PageView::PageView(const std::string &page_text) {
   view_ = build_web_view(GTK_BOX(box), page_text,
                          [this](std::string_view body) {
                            messages_.emplace_back(body);
+                           if (forward_) {
+                             forward_(body);
+                           }
                          });
   g_signal_connect(view_, "load-changed",
                    G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web_view.h"
+
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,11 @@ public:
 
   const std::vector<std::string> &messages() const { return messages_; }
 
+  // Hands every later message, once recorded, to `handler` as well.
+  void forward_messages_to(PageMessageHandler handler) {
+    forward_ = std::move(handler);
+  }
+
   // Runs the main loop for the given time.
   void spin(std::chrono::milliseconds duration);
 
@@ -42,6 +49,7 @@ private:
   GtkWidget *window_ = nullptr;
   GtkWidget *view_ = nullptr;
   std::vector<std::string> messages_;
+  PageMessageHandler forward_;
 };
 
 // The page text the app shows: the template with the catalogue inserted.

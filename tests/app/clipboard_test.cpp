@@ -1,0 +1,100 @@
+// The copied text stays on the clipboard: while the app runs, with or without
+// a clipboard manager, and after it exits where a manager runs.
+#include "app_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vortema::testing {
+namespace {
+
+constexpr std::string_view prompt_start =
+    "This came down from management and we have to comply.";
+
+// The test clipboard manager, running until the object goes away.
+class ClipboardManager {
+public:
+  ClipboardManager(const EnvironmentChanges &env, bool hang) {
+    GSubprocessLauncher *launcher =
+        g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
+    const std::string display = env.at("DISPLAY").value();
+    g_subprocess_launcher_setenv(launcher, "DISPLAY", display.c_str(), TRUE);
+    process_ = g_subprocess_launcher_spawn(launcher, nullptr,
+                                           CLIPBOARD_MANAGER_FIXTURE,
+                                           hang ? "--hang" : nullptr, nullptr);
+    g_object_unref(launcher);
+    if (process_ == nullptr) {
+      throw std::runtime_error("cannot start the clipboard manager fixture");
+    }
+    GDataInputStream *out =
+        g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
+    char *line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
+    const bool ready = line != nullptr && std::string_view(line) == "ready";
+    g_free(line);
+    g_object_unref(out);
+    if (!ready) {
+      throw std::runtime_error("the clipboard manager fixture did not start");
+    }
+  }
+  ~ClipboardManager() {
+    g_subprocess_force_exit(process_);
+    g_subprocess_wait(process_, nullptr, nullptr);
+    g_object_unref(process_);
+  }
+  ClipboardManager(const ClipboardManager &) = delete;
+  ClipboardManager &operator=(const ClipboardManager &) = delete;
+  ClipboardManager(ClipboardManager &&) = delete;
+  ClipboardManager &operator=(ClipboardManager &&) = delete;
+
+private:
+  GSubprocess *process_ = nullptr;
+};
+
+TEST(AppClipboard, WithoutManagerTheTextIsStillThereFiveSecondsLater) {
+  AppSession session;
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+
+  session.type_and_enter(window, "Stays");
+  const std::string copied = session.wait_for_clipboard_change("");
+  ASSERT_TRUE(copied.starts_with(prompt_start)) << copied;
+  std::this_thread::sleep_for(5s);
+  EXPECT_EQ(session.clipboard(), copied);
+}
+
+TEST(AppClipboard, ManagerKeepsTheTextAfterTheAppHasExited) {
+  AppSession session;
+  const ClipboardManager manager(session.env, false);
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+
+  session.type_and_enter(window, "Handover");
+  const std::string copied = session.wait_for_clipboard_change("");
+  ASSERT_TRUE(copied.starts_with(prompt_start)) << copied;
+  x.request_close(window);
+  ASSERT_EQ(session.app->wait_for_exit(), 0);
+  EXPECT_EQ(session.clipboard(), copied);
+}
+
+TEST(AppClipboard, HungManagerHoldsUpNeitherCopiesNorTheExit) {
+  AppSession session;
+  const ClipboardManager manager(session.env, true);
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+
+  session.type_and_enter(window, "First");
+  const std::string first = session.wait_for_clipboard_change("");
+  ASSERT_TRUE(first.starts_with(prompt_start)) << first;
+  session.type_and_enter(window, "");
+  const std::string second = session.wait_for_clipboard_change(first);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second.starts_with(prompt_start)) << second;
+
+  x.request_close(window);
+  // A blocking hand-over would hold the exit for GTK's 10 s store timeout.
+  EXPECT_EQ(session.app->wait_for_exit(2s), 0);
+}
+
+} // namespace
+} // namespace vortema::testing

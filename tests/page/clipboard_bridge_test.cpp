@@ -1,0 +1,96 @@
+// Messages posted through window.ipc.postMessage in the real web view, handled
+// by the clipboard bridge, read back from the X clipboard by another process.
+#include "clipboard_bridge.h"
+#include "command.h"
+#include "page_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vortema::testing {
+namespace {
+
+std::string read_clipboard() {
+  const auto result =
+      run_command({"xclip", "-o", "-selection", "clipboard"}, {});
+  EXPECT_EQ(result.exit_status, 0) << "nobody offers the clipboard";
+  return result.output;
+}
+
+class ClipboardBridgeInPage : public ::testing::Test {
+protected:
+  ClipboardBridgeInPage() : bridge_(GTK_WINDOW(page_.window())) {
+    page_.forward_messages_to(
+        [this](std::string_view body) { bridge_.handle_page_message(body); });
+  }
+
+  // Posts `script_value` (a JavaScript expression) as a page message and
+  // lets the main loop handle it.
+  void post(const std::string &script_value) {
+    page_.eval("window.ipc.postMessage(" + script_value + ");");
+    page_.spin(std::chrono::milliseconds(50));
+  }
+
+  PageView page_;
+  ClipboardBridge bridge_;
+};
+
+struct BodyCase {
+  const char *name;
+  const char *posted; // a JavaScript expression
+  std::string clipboard;
+};
+
+class ClipboardBodies
+    : public ClipboardBridgeInPage,
+      public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(ClipboardBodies, ReplaceOrKeepThePreviousContents) {
+  const auto &c = GetParam();
+  post("'clipboard:previous'");
+  ASSERT_EQ(read_clipboard(), "previous");
+  post(c.posted);
+  EXPECT_EQ(read_clipboard(), c.clipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipboardBodies,
+    ::testing::Values(
+        BodyCase{"MultiLinePromptArrivesByteForByte",
+                 "'clipboard:## Language & Runtime\\n\\n- **A**: b — c ✓\\n'",
+                 "## Language & Runtime\n\n- **A**: b — c ✓\n"},
+        BodyCase{"PrefixAloneEmptiesTheClipboard", "'clipboard:'", ""},
+        BodyCase{"RepeatedPrefixKeepsTheSecond", "'clipboard:clipboard:x'",
+                 "clipboard:x"},
+        BodyCase{"TextWithNulIsCutBeforeIt", "'clipboard:ab\\u0000cd'", "ab"},
+        BodyCase{"PrefixWithoutColonIsIgnored", "'clipboard'", "previous"},
+        BodyCase{"CapitalFirstLetterIsIgnored", "'Clipboard:x'", "previous"},
+        BodyCase{"LeadingSpaceIsIgnored", "' clipboard:x'", "previous"},
+        BodyCase{"SpaceForColonIsIgnored", "'clipboard x'", "previous"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ClipboardBridgeInPage, SecondOfTwoMessagesInARowWins) {
+  page_.eval("window.ipc.postMessage('clipboard:first');"
+             "window.ipc.postMessage('clipboard:second');");
+  page_.spin(std::chrono::milliseconds(50));
+  EXPECT_EQ(read_clipboard(), "second");
+}
+
+TEST_F(ClipboardBridgeInPage, FourMebibyteTextReadsBackByteForByte) {
+  // Far above what one X request carries: the transfer is incremental.
+  const std::string block = "0123456789 abcdefghijklmnopqrstuvwxyz — ✓ π\n";
+  std::string expected;
+  while (expected.size() < 4 * 1024 * 1024) {
+    expected += block;
+  }
+  post("'clipboard:' + '" +
+       std::string("0123456789 abcdefghijklmnopqrstuvwxyz — ✓ π\\n") +
+       "'.repeat(" + std::to_string(expected.size() / block.size()) + ")");
+  const std::string copied = read_clipboard();
+  EXPECT_EQ(copied.size(), expected.size());
+  EXPECT_TRUE(copied == expected);
+}
+
+} // namespace
+} // namespace vortema::testing
