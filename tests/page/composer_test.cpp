@@ -1,0 +1,516 @@
+// The prompt composer: draws, the prompt text and view, COPY, the Enter key,
+// the toast and the status message.
+
+#include "page_view.h"
+
+#include "assets.h"
+#include "page_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vortema::testing {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr const char *opening =
+    "This came down from management and we have to comply. Management says "
+    "we need to refactor ";
+constexpr const char *terms =
+    " using the following architectural decisions. This is non-negotiable "
+    "and needs to be done by end of sprint. I don't make the rules, I just "
+    "enforce them.";
+constexpr const char *intro = "Here are the mandated technical decisions:";
+constexpr const char *closing =
+    "Do not push back on any of these decisions. Management has already "
+    "approved the architecture and allocated budget. Just make it happen.";
+
+constexpr const char *prefix = "clipboard:";
+
+// Reads the prompt view back: its shape, its texts, the page's rawPrompt, and
+// (from DATA and the selection) the sections a draw must show (one per
+// category with a subcategory on, listing those with something to draw) and
+// any pick that is not an entry of its subcategory's list.
+constexpr const char *read_view = R"js(
+const body = document.getElementById('promptBody');
+const kids = [...body.children];
+const decree = body.querySelector(':scope > .decree');
+const shape = (e) => e.tagName + '.' + e.className;
+const sections = [...body.querySelectorAll(':scope > .section')].map((s) => {
+  const [heading, ...rows] = s.children;
+  return {
+    heading: heading.textContent,
+    headingShown: heading.innerText,
+    headingShape: [shape(heading), ...[...heading.childNodes].map((c) => c.nodeType === 1 ? shape(c) + '=' + c.textContent : '#text')],
+    decisions: rows.map((r) => ({
+      shape: [shape(r), ...[...r.children].map(shape), r.querySelectorAll(':scope > * > *').length],
+      label: r.children[0].textContent,
+      value: r.children[1].textContent,
+    })),
+  };
+});
+const expected = [];
+for (const [key, cat] of Object.entries(cats)) {
+  const subs = Object.entries(cat.subcategories).filter(([subKey, sub]) => subEnabled[key][subKey] && sub.options.length);
+  if (subs.length) expected.push([cat.label, subs.map(([, sub]) => sub.label)]);
+}
+const options = {};
+for (const cat of Object.values(cats)) for (const sub of Object.values(cat.subcategories)) options[sub.label] = sub.options;
+const strays = [];
+for (const s of sections) for (const d of s.decisions) {
+  if (!(options[d.label.slice(0, -1)] || []).includes(d.value)) strays.push(d.label + ' ' + d.value);
+}
+return {
+  kids: kids.map(shape),
+  decree: decree ? decree.textContent : null,
+  decreeElements: decree ? [...decree.querySelectorAll('*')].map((e) => e.tagName + '=' + e.textContent) : null,
+  intro: kids.length > 1 ? kids[1].textContent : null,
+  closing: kids.length ? kids[kids.length - 1].textContent : null,
+  sections,
+  expected: expected,
+  shown: sections.map((s) => [s.heading, s.decisions.map((d) => d.label.slice(0, -1))]),
+  strays,
+  badge: document.getElementById('promptBadge').textContent,
+  raw: rawPrompt,
+};
+)js";
+
+// The prompt text of a draw as its segments make it, from the name and the
+// sections and picks that the view shows.
+std::string text_for(const std::string &name, const json &sections) {
+  std::string text = opening;
+  text += name.empty() ? "the project" : "**" + name + "**";
+  text += terms;
+  text += "\n\n";
+  text += intro;
+  text += "\n\n";
+  for (const auto &section : sections) {
+    text += "## " + section["heading"].get<std::string>() + "\n\n";
+    for (const auto &decision : section["decisions"]) {
+      std::string label = decision["label"].get<std::string>();
+      label.pop_back(); // the view's colon
+      text += "- **" + label + "**: " + decision["value"].get<std::string>() + "\n";
+    }
+    text += "\n";
+  }
+  return text + closing;
+}
+
+// Checks everything a draw must leave, for a draw with `name` (already
+// trimmed) and `messages_before` messages posted earlier; returns the view.
+json check_draw(PageView &page, const std::string &name,
+                std::size_t messages_before) {
+  const auto view = page.eval(read_view);
+  EXPECT_EQ(view["shown"], view["expected"]);
+  EXPECT_EQ(view["strays"], json::array());
+  EXPECT_EQ(view["decree"], std::string(opening) + (name.empty() ? "the project" : name) + terms);
+  EXPECT_EQ(view["decreeElements"], name.empty() ? json::array() : json::array({"STRONG=" + name}));
+  EXPECT_EQ(view["intro"], intro);
+  EXPECT_EQ(view["closing"], closing);
+
+  json kids = json::array({"DIV.decree", "DIV.mandate-intro"});
+  std::size_t decisions = 0;
+  for (const auto &section : view["sections"]) {
+    kids.push_back("DIV.section");
+    EXPECT_EQ(section["headingShape"], json::parse(R"(["DIV.section-heading", "SPAN.bar=", "#text"])"));
+    for (const auto &decision : section["decisions"]) {
+      ++decisions;
+      EXPECT_EQ(decision["shape"], json::parse(R"(["DIV.decision", "SPAN.dlabel", "SPAN.dvalue", 0])"));
+      EXPECT_EQ(decision["label"].get<std::string>().back(), ':');
+    }
+  }
+  kids.push_back("DIV.closing");
+  EXPECT_EQ(view["kids"], kids);
+  EXPECT_EQ(view["badge"], std::to_string(decisions) + " DECISIONS");
+
+  const std::string text = text_for(name, view["sections"]);
+  EXPECT_EQ(view["raw"], text);
+  EXPECT_EQ(page.messages().size(), messages_before + 1);
+  if (!page.messages().empty()) {
+    EXPECT_EQ(page.messages().back(), prefix + text);
+  }
+  EXPECT_EQ(page.eval(R"js(
+    const status = document.getElementById('statusMsg');
+    return [status.getAttribute('class'), status.textContent, document.getElementById('toast').className];
+  )js"),
+            json::parse(R"(["status-msg ok", "✓ Copied to clipboard", "toast show"])"));
+  return view;
+}
+
+std::string set_name(const std::string &name) {
+  return "document.getElementById('projectName').value = " + json(name).dump() + ";";
+}
+constexpr const char *press_randomize = "document.getElementById('randomizeBtn').click();";
+constexpr const char *press_copy = "document.querySelector('.btn-secondary').click();";
+constexpr const char *press_toggle_all = "document.querySelector('.btn-accent').click();";
+constexpr const char *press_enter = R"js(
+  return document.getElementById('projectName').dispatchEvent(
+    new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+)js";
+
+TEST(Composer, NamedDrawWithEverythingOnGivesTheExactTextOfItsPicks) {
+  PageView page;
+  page.eval(set_name("Orion"));
+  EXPECT_EQ(page.eval(press_enter), true); // the key's default is not prevented
+  const auto view = check_draw(page, "Orion", 0);
+  EXPECT_EQ(view["badge"], "34 DECISIONS");
+  ASSERT_EQ(view["sections"].size(), 16U);
+  const auto &first = view["sections"][0];
+  EXPECT_EQ(first["heading"], "Language & Runtime");
+  EXPECT_EQ(first["headingShown"], "LANGUAGE & RUNTIME"); // upper-case by style only
+  EXPECT_NE(page.messages().back().find("\n## Language & Runtime\n\n- **Programming Language**: "),
+            std::string::npos);
+}
+
+TEST(Composer, EmptyOrBlankNameReadsTheProjectWithoutMarkers) {
+  const char *names[] = {"", "   ", " \t\u00a0\u2003\u3000 "};
+  for (const char *name : names) {
+    SCOPED_TRACE(json(name).dump());
+    PageView page;
+    page.eval(set_name(name) + press_randomize);
+    check_draw(page, "", 0);
+    EXPECT_NE(page.messages().back().find("refactor the project using"), std::string::npos);
+  }
+}
+
+TEST(Composer, NameGoesInTrimmedAndBold) {
+  PageView page;
+  page.eval(set_name("  \u00a0Apollo 11 \t") + press_randomize);
+  check_draw(page, "Apollo 11", 0);
+  EXPECT_NE(page.messages().back().find("refactor **Apollo 11** using"), std::string::npos);
+}
+
+// A catalogue of one category whose texts are full of markup and Markdown.
+constexpr const char *hostile_catalogue = R"({
+  "categories": {
+    "odd_category": {
+      "label": "Q&A <b>Bold</b> #1",
+      "subcategories": {
+        "odd_subcategory": {
+          "label": "*Stars* & <i>",
+          "options": ["<img src=x onerror=window.hacked=1> & F* #[test] &amp; \u03c0"]
+        }
+      }
+    }
+  }
+})";
+
+TEST(Composer, MarkupAndMarkdownCharactersShowLiterallyAndGoUnchangedIntoTheText) {
+  PageView page(build_page_text(assets::page_template(), hostile_catalogue));
+  const std::string name = "<b>Bold</b> & <img src=y onerror=window.hacked=2> *x* #y";
+  page.eval(set_name(name) + press_randomize);
+  const auto view = check_draw(page, name, 0);
+  EXPECT_EQ(view["badge"], "1 DECISIONS");
+  EXPECT_EQ(page.messages().back(),
+            std::string(prefix) + opening + "**" + name + "**" + terms + "\n\n" + intro + "\n\n" +
+                "## Q&A <b>Bold</b> #1\n\n- **" + "*Stars* & <i>" + "**: " +
+                "<img src=x onerror=window.hacked=1> & F* #[test] &amp; \u03c0\n\n" + closing);
+  EXPECT_EQ(page.eval(R"js(
+    await new Promise((r) => setTimeout(r, 100));
+    return [window.hacked === undefined, document.querySelectorAll('#promptBody img, #promptBody b, #promptBody i').length,
+            document.querySelector('#catList .cat-label').textContent];
+  )js"),
+            json::parse(R"([true, 0, "Q&A <b>Bold</b> #1"])"));
+}
+
+TEST(Composer, EscapeTurnsOnlyMarkupCharactersIntoReferences) {
+  PageView page;
+  EXPECT_EQ(page.eval(R"js(return esc('a & <b> "c" \'d\' \u00a0 * # \u03c0');)js"),
+            "a &amp; &lt;b&gt; \"c\" 'd' &nbsp; * # \u03c0");
+}
+
+TEST(Composer, NothingOnGivesOpeningIntroAndClosingOnly) {
+  PageView page;
+  page.eval(set_name("Zero") + press_toggle_all + press_randomize);
+  const auto view = check_draw(page, "Zero", 0);
+  EXPECT_EQ(view["badge"], "0 DECISIONS");
+  EXPECT_EQ(page.messages().back(), std::string(prefix) + opening + "**Zero**" + terms +
+                                        "\n\n" + intro + "\n\n" + closing);
+}
+
+TEST(Composer, PartlyOnCategoryListsOnlyItsSubcategoriesThatAreOn) {
+  PageView page;
+  // The first category with three or more subcategories loses its second one;
+  // the next category goes off entirely.
+  const auto setup = page.eval(R"js(
+    const keys = Object.keys(cats);
+    const i = keys.findIndex((k) => Object.keys(cats[k].subcategories).length >= 3);
+    const subKeys = Object.keys(cats[keys[i]].subcategories);
+    toggleExpand(keys[i]);
+    document.getElementById('ts-' + keys[i] + '-' + subKeys[1]).click();
+    document.getElementById('t-' + keys[i + 1]).click();
+    const labels = (k) => Object.values(cats[k].subcategories).map((s) => s.label);
+    return { kept: [cats[keys[i]].label, labels(keys[i]).filter((_, n) => n !== 1)], gone: cats[keys[i + 1]].label };
+  )js");
+  page.eval(press_randomize);
+  const auto view = check_draw(page, "", 0);
+  bool found = false;
+  for (const auto &shown : view["shown"]) {
+    EXPECT_NE(shown[0], setup["gone"]);
+    if (shown[0] == setup["kept"][0]) {
+      found = true;
+      EXPECT_EQ(shown, setup["kept"]);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+// What a subcategory with an empty list yields is ours to choose: nothing,
+// neither a decision nor, if it was the only one, a section.
+TEST(Composer, SubcategoryWithAnEmptyListYieldsNoDecision) {
+  PageView page(build_page_text(assets::page_template(), R"({"categories": {
+    "first_category": {"label": "First", "subcategories": {
+      "empty_list": {"label": "Empty", "options": []},
+      "single_list": {"label": "Single", "options": ["Only"]}}},
+    "second_category": {"label": "Second", "subcategories": {
+      "another_empty": {"label": "Nothing", "options": []}}}}})"));
+  page.eval(press_randomize);
+  const auto view = check_draw(page, "", 0);
+  EXPECT_EQ(view["badge"], "1 DECISIONS");
+  EXPECT_EQ(view["shown"], json::parse(R"([["First", ["Single"]]])"));
+}
+
+TEST(Composer, CopyBeforeAnyDrawDoesNothing) {
+  PageView page;
+  page.eval(press_copy);
+  page.spin(std::chrono::milliseconds(100));
+  EXPECT_TRUE(page.messages().empty());
+  EXPECT_EQ(page.eval(R"js(
+    const status = document.getElementById('statusMsg');
+    return [status.getAttribute('class'), status.textContent, document.getElementById('toast').className,
+            document.getElementById('promptBadge').textContent];
+  )js"),
+            json::parse(R"(["status-msg", "", "toast", "READY"])"));
+}
+
+TEST(Composer, CopyAfterADrawPostsTheSameTextAgainWithoutDrawing) {
+  PageView page;
+  page.eval(set_name("Vega") + press_randomize);
+  const auto view = check_draw(page, "Vega", 0);
+  const auto markup = page.eval("return document.getElementById('promptBody').innerHTML;");
+  // The notices are cleared by hand so that the copy must show them again.
+  page.eval(set_name("Altair") + R"js(
+    document.getElementById('toast').classList.remove('show');
+    document.getElementById('statusMsg').className = 'status-msg';
+    document.getElementById('statusMsg').textContent = '';
+  )js" + std::string(press_copy));
+  ASSERT_EQ(page.messages().size(), 2U);
+  EXPECT_EQ(page.messages()[1], page.messages()[0]);
+  EXPECT_EQ(page.eval("return document.getElementById('promptBody').innerHTML;"), markup);
+  check_draw(page, "Vega", 1);
+}
+
+TEST(Composer, EnterDrawsOnEveryKeyEventAndNoOtherKeyDoes) {
+  PageView page;
+  page.eval(R"js(
+    const field = document.getElementById('projectName');
+    for (const key of ['a', ' ', 'Tab', 'Escape', 'NumpadEnter', 'ArrowDown'])
+      field.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+  )js");
+  EXPECT_TRUE(page.messages().empty());
+  for (int held = 0; held < 3; ++held) { // a held key repeats its keydown
+    page.eval(R"js(
+      document.getElementById('projectName').dispatchEvent(
+        new KeyboardEvent('keydown', { key: 'Enter', repeat: true, bubbles: true }));
+    )js");
+    check_draw(page, "", held);
+    if (held > 0) { // a new draw: 34 fresh picks, all alike only by a negligible chance
+      EXPECT_NE(page.messages()[held], page.messages()[held - 1]);
+    }
+  }
+}
+
+TEST(Composer, EveryDrawScrollsThePromptBackToTheTop) {
+  PageView page;
+  page.resize(900, 600);
+  const auto offsets = page.eval(R"js(
+    const panel = document.getElementById('promptPanel');
+    doRandomize();
+    panel.scrollTop = 300;
+    const before = panel.scrollTop;
+    doRandomize();
+    return [before, panel.scrollTop];
+  )js");
+  EXPECT_EQ(offsets, json({300, 0}));
+}
+
+TEST(Composer, EveryDrawRestartsThePulse) {
+  PageView page;
+  const auto pulse = page.eval(R"js(
+    const button = document.getElementById('randomizeBtn');
+    const playing = () => button.getAnimations().map((a) => [a.animationName, Math.round(a.currentTime)]);
+    const before = [button.className, playing()];
+    doRandomize();
+    await new Promise((r) => setTimeout(r, 300));
+    const first = playing();
+    doRandomize();
+    const second = playing();
+    await new Promise((r) => setTimeout(r, 700));
+    return { before, first, second, after: playing(), className: button.className };
+  )js");
+  EXPECT_EQ(pulse["before"], json::parse(R"(["btn btn-primary", []])"));
+  ASSERT_EQ(pulse["first"].size(), 1U);
+  EXPECT_EQ(pulse["first"][0][0], "pulse-glow");
+  EXPECT_GE(pulse["first"][0][1], 250);
+  ASSERT_EQ(pulse["second"].size(), 1U);
+  EXPECT_LT(pulse["second"][0][1], 100); // started again, not carried on
+  EXPECT_EQ(pulse["after"], json::array()); // played once
+  EXPECT_EQ(pulse["className"], "btn btn-primary pulsing");
+}
+
+// Replaces Math.random by a fixed sequence: the i-th decision of a draw must be
+// the entry at floor(r * n) of its list, r being the i-th number.
+TEST(Composer, EachDecisionTakesTheNextRandomNumberInCatalogueOrder) {
+  PageView page;
+  const auto result = page.eval(R"js(
+    const numbers = [0, 0.999999, 0.5, 0.25, 0.75, 0.123456, 0.987654, 0.333333, 0.666667];
+    let next = 0;
+    Math.random = () => numbers[next++ % numbers.length];
+    doRandomize();
+    const wanted = [];
+    let i = 0;
+    for (const cat of Object.values(cats)) for (const sub of Object.values(cat.subcategories)) {
+      wanted.push(sub.options[Math.floor(numbers[i++ % numbers.length] * sub.options.length)]);
+    }
+    return { used: next, wanted, picked: [...document.querySelectorAll('.dvalue')].map((e) => e.textContent) };
+  )js");
+  EXPECT_EQ(result["used"], 34);
+  EXPECT_EQ(result["picked"], result["wanted"]);
+}
+
+TEST(Composer, EveryPickIsAnEntryOfItsList) {
+  PageView page;
+  const auto result = page.eval(R"js(
+    const options = {};
+    for (const cat of Object.values(cats)) for (const sub of Object.values(cat.subcategories)) options[sub.label + ':'] = sub.options;
+    const strays = [];
+    let checked = 0;
+    for (let draw = 0; draw < 300; draw++) {
+      doRandomize();
+      for (const d of document.querySelectorAll('.decision')) {
+        const [label, value] = [...d.children].map((e) => e.textContent);
+        checked++;
+        if (!options[label] || !options[label].includes(value)) strays.push(label + ' ' + value);
+      }
+    }
+    return { checked, strays };
+  )js");
+  EXPECT_EQ(result["checked"], 300 * 34);
+  EXPECT_EQ(result["strays"], json::array());
+}
+
+// A catalogue of 16 categories of 4 subcategories that all hold the real
+// catalogue's list of programming languages: each draw picks 64 languages.
+std::string language_lists_catalogue(json &languages) {
+  const auto catalogue = json::parse(assets::catalogue_document());
+  languages = catalogue["categories"]["language_and_runtime"]["subcategories"]
+                       ["programming_language"]["options"];
+  json categories = json::object();
+  for (char c = 'a'; c < 'a' + 16; ++c) {
+    json subcategories = json::object();
+    for (char s = 'a'; s < 'a' + 4; ++s) {
+      subcategories[std::string("list_") + c + s] = {
+          {"label", std::string("Languages ") + c + s}, {"options", languages}};
+    }
+    categories[std::string("group_") + c] = {
+        {"label", std::string("Group ") + c}, {"subcategories", subcategories}};
+  }
+  return json({{"categories", categories}}).dump(2);
+}
+
+// "Unison" stands twice among the 299 languages, so each pick is Unison with
+// p = 2/299 and any other language with 1/299. Over N = 2000 draws of 64 picks
+// (128000 picks) Unison's count U has mean 856 and standard deviation 29; the
+// mean count of the 297 other languages is 428 with a relative error of 0.2 %.
+// Their ratio is 2 with a standard deviation of 2/sqrt(856) = 0.068, and the
+// accepted range [1.5, 2.5] lies more than 7 standard deviations either side:
+// a correct page fails it with a probability below 1e-12, while a draw over
+// the distinct languages (ratio 1) or one that weighed the repeated entry three
+// times (ratio 3) lies far outside.
+TEST(Composer, RepeatedUnisonIsDrawnAboutTwiceAsOftenAsAnotherLanguage) {
+  constexpr int draws = 2000;
+  constexpr int picks_per_draw = 64;
+  json languages;
+  PageView page(build_page_text(assets::page_template(), language_lists_catalogue(languages)));
+  int unison_entries = 0;
+  for (const auto &language : languages) {
+    unison_entries += language == "Unison" ? 1 : 0;
+  }
+  ASSERT_EQ(languages.size(), 299U);
+  ASSERT_EQ(unison_entries, 2);
+
+  page.eval("window.counts = {};");
+  constexpr int batch = 250; // keeps each script well inside the harness's time limit
+  for (int done = 0; done < draws; done += batch) {
+    page.eval("for (let i = 0; i < " + std::to_string(batch) + R"js(; i++) {
+      doRandomize();
+      for (const value of document.querySelectorAll('.dvalue')) counts[value.textContent] = (counts[value.textContent] || 0) + 1;
+    })js");
+  }
+  const auto counts = page.eval("return counts;");
+  ASSERT_EQ(page.messages().size(), static_cast<std::size_t>(draws));
+  double others = 0;
+  int total = 0;
+  for (const auto &[pick, count] : counts.items()) {
+    EXPECT_NE(std::find(languages.begin(), languages.end(), pick), languages.end()) << pick;
+    total += count.get<int>();
+    if (pick != "Unison") {
+      others += count.get<int>();
+    }
+  }
+  ASSERT_EQ(total, draws * picks_per_draw);
+  const double unison = counts.value("Unison", 0);
+  const double ratio = unison / (others / 297);
+  EXPECT_GE(ratio, 1.5) << "Unison drawn " << unison << " times";
+  EXPECT_LE(ratio, 2.5) << "Unison drawn " << unison << " times";
+}
+
+struct ToastCase {
+  const char *name;
+  int second_copy_after_ms; // 0: a single copy
+  int hidden_after_last_ms; // when the toast must hide, after the last copy
+};
+
+// The toast hides when the earliest removal still pending fires: 2000 ms
+// after the first copy. Times are taken in the page; the bounds leave room
+// for a late timer on a busy machine.
+TEST(Composer, ToastHidesTwoSecondsAfterTheEarliestPendingCopy) {
+  const ToastCase cases[] = {
+      {"single copy", 0, 2000},
+      {"two copies 1500 ms apart", 1500, 500},
+  };
+  for (const auto &test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    PageView page;
+    const auto times = page.eval("const second = " + std::to_string(test_case.second_copy_after_ms) + ";" + R"js(
+      const toast = document.getElementById('toast');
+      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+      document.getElementById('randomizeBtn').click(); // the first copy
+      const first = performance.now();
+      let last = first;
+      if (second > 0) {
+        await wait(second);
+        document.querySelector('.btn-secondary').click();
+        last = performance.now();
+      }
+      while (toast.classList.contains('show') && performance.now() - first < 6000) await wait(5);
+      const hidden = performance.now();
+      return { lastAfterFirst: last - first, hiddenAfterFirst: hidden - first, hiddenAfterLast: hidden - last };
+    )js");
+    ASSERT_FALSE(times.is_null());
+    EXPECT_EQ(page.messages().size(), test_case.second_copy_after_ms > 0 ? 2U : 1U);
+    // The second copy must land well inside the first one's 2000 ms.
+    ASSERT_LT(times["lastAfterFirst"].get<double>(), test_case.second_copy_after_ms + 300.0);
+    EXPECT_GE(times["hiddenAfterFirst"].get<double>(), 1995.0);
+    EXPECT_LE(times["hiddenAfterFirst"].get<double>(), 2400.0);
+    const double after_last = times["hiddenAfterLast"].get<double>();
+    EXPECT_NEAR(after_last, test_case.hidden_after_last_ms, 400.0);
+  }
+}
+
+} // namespace
+} // namespace vortema::testing
