@@ -46,7 +46,9 @@ entry_value() {
 }
 # The text of the first element named NAME in the metainfo.
 metainfo_text() {
-  sed -n "s:.*<$1[^>]*>\([^<]*\)</$1>.*:\1:p" "$metainfo" | head -n1
+  local texts
+  texts=$(sed -n "s:.*<$1[^>]*>\([^<]*\)</$1>.*:\1:p" "$metainfo")
+  echo "${texts%%$'\n'*}"
 }
 
 check_data() {
@@ -146,8 +148,10 @@ check_deb() {
     [[ $names == *" $dependency "* ]] ||
       fail "Depends lacks $dependency: $depends"
   done
-  dpkg-deb -I "$deb" | grep -q "^ Depends: $depends\$" ||
-    fail "dpkg-deb -I does not list the dependencies"
+  local info
+  info=$(dpkg-deb -I "$deb")
+  grep -qxF " Depends: $depends" <<<"$info" ||
+    fail "dpkg-deb -I does not list the dependencies: $info"
 
   # It holds exactly what an install puts under /usr, owned by root.
   expect_equal "package files" \
@@ -160,8 +164,10 @@ check_deb() {
 
   # Every library the packaged binary needs is found on this system.
   dpkg-deb -x "$deb" "$work/unpacked"
-  if ldd "$work/unpacked/usr/bin/vortema" | grep -q 'not found'; then
-    fail "the packaged binary misses libraries: $(ldd "$work/unpacked/usr/bin/vortema")"
+  local libraries
+  libraries=$(ldd "$work/unpacked/usr/bin/vortema")
+  if grep -q 'not found' <<<"$libraries"; then
+    fail "the packaged binary misses libraries: $libraries"
   fi
 }
 
