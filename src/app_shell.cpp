@@ -32,8 +32,8 @@ GtkApplication *start_application() {
                           &error)) {
     fatal(gtk_failure(error));
   }
-  GtkApplication *app = gtk_application_new(application_id.data(),
-                                            G_APPLICATION_DEFAULT_FLAGS);
+  GtkApplication *app =
+      gtk_application_new(application_id.data(), G_APPLICATION_DEFAULT_FLAGS);
   if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
     fatal(gtk_failure(error));
   }
@@ -47,8 +47,7 @@ GtkApplication *start_application() {
 GtkWidget *create_main_window(GtkApplication *app, GError ** /*error*/) {
   GtkWidget *window = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window), window_title);
-  gtk_window_set_default_size(GTK_WINDOW(window), window_width,
-                              window_height);
+  gtk_window_set_default_size(GTK_WINDOW(window), window_width, window_height);
   GdkGeometry limits{};
   limits.min_width = window_min_width;
   limits.min_height = window_min_height;
@@ -75,19 +74,18 @@ GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
 // process at once with status 0. The window never closes itself.
 [[noreturn]] void run_until_close(GtkApplication *app, GtkWidget *window,
                                   ClipboardBridge &clipboard) {
-  g_signal_connect(window, "delete-event",
-                   G_CALLBACK(+[](GtkWidget *, GdkEvent *,
-                                  gpointer bridge) -> gboolean {
-                     static bool closing = false;
-                     if (!closing) {
-                       closing = true;
-                       static_cast<ClipboardBridge *>(bridge)
-                           ->finish_handover();
-                       std::_Exit(EXIT_SUCCESS);
-                     }
-                     return TRUE;
-                   }),
-                   &clipboard);
+  g_signal_connect(
+      window, "delete-event",
+      G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer bridge) -> gboolean {
+        static bool closing = false;
+        if (!closing) {
+          closing = true;
+          static_cast<ClipboardBridge *>(bridge)->finish_handover();
+          std::_Exit(EXIT_SUCCESS);
+        }
+        return TRUE;
+      }),
+      &clipboard);
   g_signal_connect(app, "activate",
                    G_CALLBACK(+[](GApplication *, gpointer shown) {
                      gtk_window_present(GTK_WINDOW(shown));

@@ -1,6 +1,7 @@
 #include "web_view.h"
 
 #include "gobject_ptr.h"
+#include "own_page.h"
 
 #include <webkit2/webkit2.h>
 
@@ -70,8 +71,7 @@ GtkWidget *build_web_view(GtkBox *container, const std::string &page_text,
   GtkWidget *view = GTK_WIDGET(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "settings",
       settings.get(), "user-content-manager", manager.get(), nullptr));
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page_text.c_str(),
-                            nullptr);
+  show_own_page_only(WEBKIT_WEB_VIEW(view), page_text);
   gtk_box_pack_start(container, view, TRUE, TRUE, 0);
   gtk_widget_show(view);
   gtk_widget_grab_focus(view);

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -46,8 +47,8 @@ AppProcess::AppProcess(const EnvironmentChanges &env)
                                     const_cast<gchar **>(envp.data()));
   g_subprocess_launcher_set_stderr_file_path(launcher, stderr_path_.c_str());
   GError *error = nullptr;
-  process_ = g_subprocess_launcher_spawn(launcher, &error, VORTEMA_BINARY,
-                                         nullptr);
+  process_ =
+      g_subprocess_launcher_spawn(launcher, &error, VORTEMA_BINARY, nullptr);
   g_object_unref(launcher);
   if (process_ == nullptr) {
     const std::string reason = error->message;
@@ -183,6 +184,28 @@ XSizeHints XConnection::size_hints(Window window) {
   return hints;
 }
 
+bool XConnection::wait_for_page(Window window,
+                                std::chrono::milliseconds limit) {
+  // A point inside the logo, whose gradient differs from the dark background.
+  constexpr int logo_x = 24;
+  constexpr int logo_y = 26;
+  constexpr unsigned long page_background = 0x060d1a;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    XImage *image =
+        XGetImage(display_, window, logo_x, logo_y, 1, 1, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+      const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+      XDestroyImage(image);
+      if (pixel != 0 && pixel != 0xffffff && pixel != page_background) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 void XConnection::request_close(Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -194,6 +217,70 @@ void XConnection::request_close(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+namespace {
+
+// The name and parent of a process, from /proc.
+std::pair<std::string, int> name_and_parent(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto open = line.find('(');
+  const auto close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) {
+    return {"", 0};
+  }
+  std::istringstream rest(line.substr(close + 2));
+  std::string state;
+  int parent = 0;
+  rest >> state >> parent;
+  return {line.substr(open + 1, close - open - 1), parent};
+}
+
+} // namespace
+
+std::vector<int> descendants_named(int pid, const std::string &name) {
+  std::vector<int> found;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string id = entry.path().filename();
+    if (id.find_first_not_of("0123456789") != std::string::npos ||
+        name_and_parent(std::stoi(id)).first != name) {
+      continue;
+    }
+    int ancestor = std::stoi(id);
+    while (ancestor > 1 && ancestor != pid) {
+      ancestor = name_and_parent(ancestor).second;
+    }
+    if (ancestor == pid) {
+      found.push_back(std::stoi(id));
+    }
+  }
+  return found;
+}
+
+std::map<std::string, std::string> environment_of(int pid) {
+  std::ifstream environ("/proc/" + std::to_string(pid) + "/environ",
+                        std::ios::binary);
+  std::map<std::string, std::string> variables;
+  std::string variable;
+  while (std::getline(environ, variable, '\0')) {
+    const auto equals = variable.find('=');
+    variables[variable.substr(0, equals)] = variable.substr(equals + 1);
+  }
+  return variables;
+}
+
+std::vector<int> AppSession::web_processes() {
+  // The kernel cuts process names to 15 characters.
+  std::vector<int> found;
+  for (int tries = 0; tries < 100 && found.empty(); ++tries) {
+    found = descendants_named(app->pid(), "WebKitWebProces");
+    if (found.empty()) {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  return found;
 }
 
 AppSession::AppSession(EnvironmentChanges extra) : env(std::move(extra)) {
@@ -211,28 +298,44 @@ Window AppSession::start(XConnection &x) {
     throw std::runtime_error("the app window did not appear; stderr: " +
                              app->standard_error());
   }
+  if (!x.wait_for_page(*window)) {
+    throw std::runtime_error("the page was never painted");
+  }
   return *window;
 }
 
 void AppSession::type_and_enter(Window window, const std::string &text) {
-  const std::string id = std::to_string(window);
-  EXPECT_EQ(run_command({"xdotool", "windowfocus", "--sync", id}, env)
-                .exit_status,
-            0);
+  std::vector<std::string> command = {"xdotool", "windowfocus", "--sync",
+                                      std::to_string(window)};
+  // "type" takes every argument after it as text: Enter goes separately.
   if (!text.empty()) {
-    EXPECT_EQ(run_command({"xdotool", "type", "--delay", "5", text}, env)
-                  .exit_status,
-              0);
+    command.insert(command.end(), {"type", "--delay", "5", text});
   }
+  EXPECT_EQ(run_command(command, env).exit_status, 0);
   EXPECT_EQ(run_command({"xdotool", "key", "Return"}, env).exit_status, 0);
+}
+
+std::string AppSession::ready_for_typing(Window window) {
+  std::string copied = clipboard();
+  for (int tries = 0; tries < 50; ++tries) {
+    type_and_enter(window, "probe");
+    copied = wait_for_clipboard_change(copied, 2s);
+    run_command({"xdotool", "key", "ctrl+a", "BackSpace"}, env);
+    if (copied.find("**probe**") != std::string::npos) {
+      return copied;
+    }
+  }
+  ADD_FAILURE() << "typed keys never reached the project field";
+  return copied;
 }
 
 std::string AppSession::clipboard() {
   return run_command({"xclip", "-o", "-selection", "clipboard"}, env).output;
 }
 
-std::string AppSession::wait_for_clipboard_change(
-    const std::string &from, std::chrono::milliseconds limit) {
+std::string
+AppSession::wait_for_clipboard_change(const std::string &from,
+                                      std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::string now = clipboard();
   while (now == from && std::chrono::steady_clock::now() < deadline) {

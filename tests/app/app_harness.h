@@ -60,12 +60,19 @@ public:
   // Client area size, without decorations.
   std::pair<int, int> inner_size(Window window);
   XSizeHints size_hints(Window window);
+  // Waits until the page has painted its header logo, which it does once its
+  // whole document (script included) has been read. False if it never does.
+  bool wait_for_page(Window window, std::chrono::milliseconds limit = 20s);
   // Sends a WM_DELETE_WINDOW message, as a window manager's close does.
   void request_close(Window window);
 
 private:
   Display *display_;
 };
+
+// The processes below `pid` (at any depth) whose name is `name`.
+std::vector<int> descendants_named(int pid, const std::string &name);
+std::map<std::string, std::string> environment_of(int pid);
 
 // An app under its own X server, with the helpers a user's view needs.
 struct AppSession {
@@ -74,11 +81,17 @@ struct AppSession {
   std::optional<AppProcess> app;
 
   explicit AppSession(EnvironmentChanges extra = {});
-  // Starts the app and waits for its window; returns it.
+  // Starts the app and waits for its window and page; returns the window.
   Window start(XConnection &x);
+  // Waits until typed keys reach the project field, which happens a moment
+  // after the page is painted, by drawing with a probe name until the probe
+  // shows in the clipboard. Leaves the field empty and returns that prompt.
+  std::string ready_for_typing(Window window);
   // Types into the focused field of the window and presses Enter.
   void type_and_enter(Window window, const std::string &text);
   std::string clipboard();
+  // The app's web content processes, waited for.
+  std::vector<int> web_processes();
   // Polls the clipboard until `text` is what it holds, or the time is up.
   std::string wait_for_clipboard_change(const std::string &from,
                                         std::chrono::milliseconds limit = 20s);

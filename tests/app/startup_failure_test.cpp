@@ -12,8 +12,7 @@ namespace vortema {
 namespace {
 
 GtkWidget *no_window(GtkApplication *, GError **error) {
-  g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED,
-                      "no window today");
+  g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, "no window today");
   return nullptr;
 }
 

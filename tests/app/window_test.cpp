@@ -3,7 +3,6 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,49 +50,6 @@ TEST(AppStartup, WithoutDisplayEndsWith101AndTheGtkReason) {
       << diagnostic;
 }
 
-// The environment of every process below `pid` whose name is `name`.
-std::vector<std::map<std::string, std::string>>
-descendant_environments(int pid, const std::string &name) {
-  std::vector<std::map<std::string, std::string>> result;
-  for (const auto &entry : fs::directory_iterator("/proc")) {
-    const std::string id = entry.path().filename();
-    if (id.find_first_not_of("0123456789") != std::string::npos) {
-      continue;
-    }
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos ||
-        line.substr(line.find('(') + 1, close - line.find('(') - 1) != name) {
-      continue;
-    }
-    // Walk up the parents to see whether the process descends from `pid`.
-    int ancestor = std::stoi(id);
-    while (ancestor > 1 && ancestor != pid) {
-      std::ifstream parent_stat("/proc/" + std::to_string(ancestor) + "/stat");
-      std::string parent_line;
-      std::getline(parent_stat, parent_line);
-      std::istringstream fields(
-          parent_line.substr(parent_line.rfind(')') + 2));
-      std::string state;
-      fields >> state >> ancestor;
-    }
-    if (ancestor != pid) {
-      continue;
-    }
-    std::ifstream environ(entry.path() / "environ", std::ios::binary);
-    std::map<std::string, std::string> variables;
-    std::string variable;
-    while (std::getline(environ, variable, '\0')) {
-      const auto equals = variable.find('=');
-      variables[variable.substr(0, equals)] = variable.substr(equals + 1);
-    }
-    result.push_back(std::move(variables));
-  }
-  return result;
-}
-
 struct DmabufCase {
   const char *name;
   std::optional<std::string> given;
@@ -108,14 +64,10 @@ TEST_P(WebEngineEnvironment, SeesOneOnlyWhenTheVariableWasAbsent) {
   XConnection x(session.xvfb.display());
   session.start(x);
 
-  std::vector<std::map<std::string, std::string>> web_processes;
-  for (int tries = 0; tries < 100 && web_processes.empty(); ++tries) {
-    web_processes = descendant_environments(session.app->pid(),
-                                            "WebKitWebProces");
-    std::this_thread::sleep_for(100ms);
-  }
+  const auto web_processes = session.web_processes();
   ASSERT_FALSE(web_processes.empty());
-  for (const auto &variables : web_processes) {
+  for (const int pid : web_processes) {
+    const auto variables = environment_of(pid);
     ASSERT_TRUE(variables.contains("WEBKIT_DISABLE_DMABUF_RENDERER"));
     EXPECT_EQ(variables.at("WEBKIT_DISABLE_DMABUF_RENDERER"), c.seen);
   }
@@ -139,8 +91,8 @@ std::vector<std::string> tree(const fs::path &root) {
 }
 
 TEST(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
-  const fs::path root = fs::temp_directory_path() /
-                        ("vortema-home-" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("vortema-home-" + std::to_string(getpid()));
   fs::remove_all(root);
   const std::vector<std::string> folders = {"home", "data", "cache", "config"};
   for (const auto &folder : folders) {

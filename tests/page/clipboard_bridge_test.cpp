@@ -42,9 +42,8 @@ struct BodyCase {
   std::string clipboard;
 };
 
-class ClipboardBodies
-    : public ClipboardBridgeInPage,
-      public ::testing::WithParamInterface<BodyCase> {};
+class ClipboardBodies : public ClipboardBridgeInPage,
+                        public ::testing::WithParamInterface<BodyCase> {};
 
 TEST_P(ClipboardBodies, ReplaceOrKeepThePreviousContents) {
   const auto &c = GetParam();

@@ -7,9 +7,10 @@ namespace vortema::testing {
 namespace {
 
 TEST(MessageChannel, ExistsBeforeThePageScriptRunsInTheTopFrameOnly) {
-  PageView page("<!DOCTYPE html><html><body><script>"
-                "window.seenAtStart = typeof window.ipc;"
-                "</script><iframe srcdoc='<p>inner</p>'></iframe></body></html>");
+  PageView page(
+      "<!DOCTYPE html><html><body><script>"
+      "window.seenAtStart = typeof window.ipc;"
+      "</script><iframe srcdoc='<p>inner</p>'></iframe></body></html>");
   page.spin(std::chrono::milliseconds(200));
   EXPECT_EQ(page.eval("return window.seenAtStart;"), "object");
   EXPECT_EQ(page.eval("const frame = document.querySelector('iframe');"

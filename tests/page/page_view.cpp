@@ -37,8 +37,7 @@ struct ScriptResult {
 } // namespace
 
 std::string standard_page_text() {
-  return build_page_text(assets::page_template(),
-                         assets::catalogue_document());
+  return build_page_text(assets::page_template(), assets::catalogue_document());
 }
 
 PageView::PageView() : PageView(standard_page_text()) {}
@@ -50,21 +49,21 @@ PageView::PageView(const std::string &page_text) {
   gtk_container_add(GTK_CONTAINER(window_), box);
   gtk_widget_show_all(window_);
   bool loaded = false;
-  view_ = build_web_view(GTK_BOX(box), page_text,
-                         [this](std::string_view body) {
-                           messages_.emplace_back(body);
-                           if (forward_) {
-                             forward_(body);
-                           }
-                         });
-  g_signal_connect(view_, "load-changed",
-                   G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event,
-                                  gpointer flag) {
-                     if (event == WEBKIT_LOAD_FINISHED) {
-                       *static_cast<bool *>(flag) = true;
-                     }
-                   }),
-                   &loaded);
+  view_ =
+      build_web_view(GTK_BOX(box), page_text, [this](std::string_view body) {
+        messages_.emplace_back(body);
+        if (forward_) {
+          forward_(body);
+        }
+      });
+  g_signal_connect(
+      view_, "load-changed",
+      G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event, gpointer flag) {
+        if (event == WEBKIT_LOAD_FINISHED) {
+          *static_cast<bool *>(flag) = true;
+        }
+      }),
+      &loaded);
   const bool in_time =
       spin_until([&] { return loaded; }, std::chrono::seconds(30));
   g_signal_handlers_disconnect_by_data(view_, &loaded);

@@ -76,8 +76,8 @@ void serve_clipboard(Display *display, const XSelectionRequestEvent &request,
                     reinterpret_cast<const unsigned char *>(offered), 2);
     reply(display, request, request.property);
   } else if (request.target == atoms.utf8) {
-    XChangeProperty(display, request.requestor, request.property, atoms.utf8,
-                    8, PropModeReplace,
+    XChangeProperty(display, request.requestor, request.property, atoms.utf8, 8,
+                    PropModeReplace,
                     reinterpret_cast<const unsigned char *>(text.data()),
                     static_cast<int>(text.size()));
     reply(display, request, request.property);
@@ -101,8 +101,8 @@ int main(int argc, char **argv) {
                     XInternAtom(display, "TARGETS", False),
                     XInternAtom(display, "UTF8_STRING", False),
                     XInternAtom(display, "FIXTURE_SAVED", False)};
-  const Window window = XCreateSimpleWindow(
-      display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display),
+                                            0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(display, atoms.manager, window, CurrentTime);
   if (XGetSelectionOwner(display, atoms.manager) != window) {
     std::fprintf(stderr, "clipboard_manager_fixture: manager already runs\n");

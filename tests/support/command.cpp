@@ -39,12 +39,12 @@ std::vector<std::string> child_environment(const EnvironmentChanges &changes) {
 CommandResult run_command(const std::vector<std::string> &argv,
                           const EnvironmentChanges &env,
                           std::chrono::milliseconds limit) {
-  GSubprocessLauncher *launcher = g_subprocess_launcher_new(
-      GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                       G_SUBPROCESS_FLAGS_STDERR_SILENCE));
+  GSubprocessLauncher *launcher = g_subprocess_launcher_new(GSubprocessFlags(
+      G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE));
   const auto environment = child_environment(env);
   auto envp = c_strings(environment);
-  g_subprocess_launcher_set_environ(launcher, const_cast<gchar **>(envp.data()));
+  g_subprocess_launcher_set_environ(launcher,
+                                    const_cast<gchar **>(envp.data()));
   auto args = c_strings(argv);
   GError *error = nullptr;
   GSubprocess *process =
@@ -61,8 +61,8 @@ CommandResult run_command(const std::vector<std::string> &argv,
       process, nullptr, nullptr,
       +[](GObject *source, GAsyncResult *result, gpointer data) {
         auto &c = *static_cast<Communication *>(data);
-        g_subprocess_communicate_finish(G_SUBPROCESS(source), result,
-                                        &c.output, nullptr, nullptr);
+        g_subprocess_communicate_finish(G_SUBPROCESS(source), result, &c.output,
+                                        nullptr, nullptr);
         c.finished = true;
       },
       &communication);

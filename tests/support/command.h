@@ -22,9 +22,9 @@ struct CommandResult {
 // Runs a command to its end, serving this process's main loop meanwhile (so
 // that a command may read the clipboard that this process owns). A command
 // still running after `limit` is killed and fails the current test.
-CommandResult run_command(const std::vector<std::string> &argv,
-                          const EnvironmentChanges &env = {},
-                          std::chrono::milliseconds limit =
-                              std::chrono::seconds(20));
+CommandResult
+run_command(const std::vector<std::string> &argv,
+            const EnvironmentChanges &env = {},
+            std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 } // namespace vortema::testing

@@ -26,8 +26,7 @@ TEST_P(ClipboardPrefix, RecognisesExactlyTheLeadingPrefix) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClipboardPrefix,
     ::testing::Values(
-        MessageCase{"MultiLineText", "clipboard:a — b\n✓ c\n",
-                    "a — b\n✓ c\n"},
+        MessageCase{"MultiLineText", "clipboard:a — b\n✓ c\n", "a — b\n✓ c\n"},
         MessageCase{"PrefixAloneGivesEmptyText", "clipboard:", ""},
         MessageCase{"RepeatedPrefixKeepsTheSecond", "clipboard:clipboard:x",
                     "clipboard:x"},

@@ -15,8 +15,8 @@ struct EnvironmentCase {
   std::string after;
 };
 
-class DmabufRendererDefault
-    : public ::testing::TestWithParam<EnvironmentCase> {};
+class DmabufRendererDefault : public ::testing::TestWithParam<EnvironmentCase> {
+};
 
 TEST_P(DmabufRendererDefault, SetsOneOnlyWhenAbsent) {
   const auto &c = GetParam();

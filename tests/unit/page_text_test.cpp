@@ -47,9 +47,8 @@ TEST(PageText, LengthIsTemplateMinusPlaceholderPlusCatalogue) {
       "<script>const DATA = __CATEGORIES_JSON__;</script>";
   const std::string catalogue(114'000, 'x');
   const auto text = build_page_text(page_template, catalogue);
-  EXPECT_EQ(text.size(),
-            page_template.size() - catalogue_placeholder.size() +
-                catalogue.size());
+  EXPECT_EQ(text.size(), page_template.size() - catalogue_placeholder.size() +
+                             catalogue.size());
   EXPECT_EQ(text.find(catalogue_placeholder), std::string::npos);
 }
 
