@@ -93,7 +93,8 @@ std::string text_for(const std::string &name, const json &sections) {
     for (const auto &decision : section["decisions"]) {
       std::string label = decision["label"].get<std::string>();
       label.pop_back(); // the view's colon
-      text += "- **" + label + "**: " + decision["value"].get<std::string>() + "\n";
+      text +=
+          "- **" + label + "**: " + decision["value"].get<std::string>() + "\n";
     }
     text += "\n";
   }
@@ -107,8 +108,10 @@ json check_draw(PageView &page, const std::string &name,
   const auto view = page.eval(read_view);
   EXPECT_EQ(view["shown"], view["expected"]);
   EXPECT_EQ(view["strays"], json::array());
-  EXPECT_EQ(view["decree"], std::string(opening) + (name.empty() ? "the project" : name) + terms);
-  EXPECT_EQ(view["decreeElements"], name.empty() ? json::array() : json::array({"STRONG=" + name}));
+  EXPECT_EQ(view["decree"], std::string(opening) +
+                                (name.empty() ? "the project" : name) + terms);
+  EXPECT_EQ(view["decreeElements"],
+            name.empty() ? json::array() : json::array({"STRONG=" + name}));
   EXPECT_EQ(view["intro"], intro);
   EXPECT_EQ(view["closing"], closing);
 
@@ -116,10 +119,13 @@ json check_draw(PageView &page, const std::string &name,
   std::size_t decisions = 0;
   for (const auto &section : view["sections"]) {
     kids.push_back("DIV.section");
-    EXPECT_EQ(section["headingShape"], json::parse(R"(["DIV.section-heading", "SPAN.bar=", "#text"])"));
+    EXPECT_EQ(section["headingShape"],
+              json::parse(R"(["DIV.section-heading", "SPAN.bar=", "#text"])"));
     for (const auto &decision : section["decisions"]) {
       ++decisions;
-      EXPECT_EQ(decision["shape"], json::parse(R"(["DIV.decision", "SPAN.dlabel", "SPAN.dvalue", 0])"));
+      EXPECT_EQ(
+          decision["shape"],
+          json::parse(R"(["DIV.decision", "SPAN.dlabel", "SPAN.dvalue", 0])"));
       EXPECT_EQ(decision["label"].get<std::string>().back(), ':');
     }
   }
@@ -137,16 +143,21 @@ json check_draw(PageView &page, const std::string &name,
     const status = document.getElementById('statusMsg');
     return [status.getAttribute('class'), status.textContent, document.getElementById('toast').className];
   )js"),
-            json::parse(R"(["status-msg ok", "✓ Copied to clipboard", "toast show"])"));
+            json::parse(
+                R"(["status-msg ok", "✓ Copied to clipboard", "toast show"])"));
   return view;
 }
 
 std::string set_name(const std::string &name) {
-  return "document.getElementById('projectName').value = " + json(name).dump() + ";";
+  return "document.getElementById('projectName').value = " + json(name).dump() +
+         ";";
 }
-constexpr const char *press_randomize = "document.getElementById('randomizeBtn').click();";
-constexpr const char *press_copy = "document.querySelector('.btn-secondary').click();";
-constexpr const char *press_toggle_all = "document.querySelector('.btn-accent').click();";
+constexpr const char *press_randomize =
+    "document.getElementById('randomizeBtn').click();";
+constexpr const char *press_copy =
+    "document.querySelector('.btn-secondary').click();";
+constexpr const char *press_toggle_all =
+    "document.querySelector('.btn-accent').click();";
 constexpr const char *press_enter = R"js(
   return document.getElementById('projectName').dispatchEvent(
     new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
@@ -161,8 +172,10 @@ TEST(Composer, NamedDrawWithEverythingOnGivesTheExactTextOfItsPicks) {
   ASSERT_EQ(view["sections"].size(), 16U);
   const auto &first = view["sections"][0];
   EXPECT_EQ(first["heading"], "Language & Runtime");
-  EXPECT_EQ(first["headingShown"], "LANGUAGE & RUNTIME"); // upper-case by style only
-  EXPECT_NE(page.messages().back().find("\n## Language & Runtime\n\n- **Programming Language**: "),
+  EXPECT_EQ(first["headingShown"],
+            "LANGUAGE & RUNTIME"); // upper-case by style only
+  EXPECT_NE(page.messages().back().find(
+                "\n## Language & Runtime\n\n- **Programming Language**: "),
             std::string::npos);
 }
 
@@ -173,7 +186,8 @@ TEST(Composer, EmptyOrBlankNameReadsTheProjectWithoutMarkers) {
     PageView page;
     page.eval(set_name(name) + press_randomize);
     check_draw(page, "", 0);
-    EXPECT_NE(page.messages().back().find("refactor the project using"), std::string::npos);
+    EXPECT_NE(page.messages().back().find("refactor the project using"),
+              std::string::npos);
   }
 }
 
@@ -181,7 +195,8 @@ TEST(Composer, NameGoesInTrimmedAndBold) {
   PageView page;
   page.eval(set_name("  \u00a0Apollo 11 \t") + press_randomize);
   check_draw(page, "Apollo 11", 0);
-  EXPECT_NE(page.messages().back().find("refactor **Apollo 11** using"), std::string::npos);
+  EXPECT_NE(page.messages().back().find("refactor **Apollo 11** using"),
+            std::string::npos);
 }
 
 // A catalogue of one category whose texts are full of markup and Markdown.
@@ -199,16 +214,21 @@ constexpr const char *hostile_catalogue = R"({
   }
 })";
 
-TEST(Composer, MarkupAndMarkdownCharactersShowLiterallyAndGoUnchangedIntoTheText) {
+TEST(Composer,
+     MarkupAndMarkdownCharactersShowLiterallyAndGoUnchangedIntoTheText) {
   PageView page(build_page_text(assets::page_template(), hostile_catalogue));
-  const std::string name = "<b>Bold</b> & <img src=y onerror=window.hacked=2> *x* #y";
+  const std::string name =
+      "<b>Bold</b> & <img src=y onerror=window.hacked=2> *x* #y";
   page.eval(set_name(name) + press_randomize);
   const auto view = check_draw(page, name, 0);
   EXPECT_EQ(view["badge"], "1 DECISIONS");
-  EXPECT_EQ(page.messages().back(),
-            std::string(prefix) + opening + "**" + name + "**" + terms + "\n\n" + intro + "\n\n" +
-                "## Q&A <b>Bold</b> #1\n\n- **" + "*Stars* & <i>" + "**: " +
-                "<img src=x onerror=window.hacked=1> & F* #[test] &amp; \u03c0\n\n" + closing);
+  EXPECT_EQ(
+      page.messages().back(),
+      std::string(prefix) + opening + "**" + name + "**" + terms + "\n\n" +
+          intro + "\n\n" + "## Q&A <b>Bold</b> #1\n\n- **" + "*Stars* & <i>" +
+          "**: " +
+          "<img src=x onerror=window.hacked=1> & F* #[test] &amp; \u03c0\n\n" +
+          closing);
   EXPECT_EQ(page.eval(R"js(
     await new Promise((r) => setTimeout(r, 100));
     return [window.hacked === undefined, document.querySelectorAll('#promptBody img, #promptBody b, #promptBody i').length,
@@ -219,8 +239,9 @@ TEST(Composer, MarkupAndMarkdownCharactersShowLiterallyAndGoUnchangedIntoTheText
 
 TEST(Composer, EscapeTurnsOnlyMarkupCharactersIntoReferences) {
   PageView page;
-  EXPECT_EQ(page.eval(R"js(return esc('a & <b> "c" \'d\' \u00a0 * # \u03c0');)js"),
-            "a &amp; &lt;b&gt; \"c\" 'd' &nbsp; * # \u03c0");
+  EXPECT_EQ(
+      page.eval(R"js(return esc('a & <b> "c" \'d\' \u00a0 * # \u03c0');)js"),
+      "a &amp; &lt;b&gt; \"c\" 'd' &nbsp; * # \u03c0");
 }
 
 TEST(Composer, NothingOnGivesOpeningIntroAndClosingOnly) {
@@ -228,8 +249,9 @@ TEST(Composer, NothingOnGivesOpeningIntroAndClosingOnly) {
   page.eval(set_name("Zero") + press_toggle_all + press_randomize);
   const auto view = check_draw(page, "Zero", 0);
   EXPECT_EQ(view["badge"], "0 DECISIONS");
-  EXPECT_EQ(page.messages().back(), std::string(prefix) + opening + "**Zero**" + terms +
-                                        "\n\n" + intro + "\n\n" + closing);
+  EXPECT_EQ(page.messages().back(), std::string(prefix) + opening + "**Zero**" +
+                                        terms + "\n\n" + intro + "\n\n" +
+                                        closing);
 }
 
 TEST(Composer, PartlyOnCategoryListsOnlyItsSubcategoriesThatAreOn) {
@@ -291,7 +313,8 @@ TEST(Composer, CopyAfterADrawPostsTheSameTextAgainWithoutDrawing) {
   PageView page;
   page.eval(set_name("Vega") + press_randomize);
   const auto view = check_draw(page, "Vega", 0);
-  const auto markup = page.eval("return document.getElementById('promptBody').innerHTML;");
+  const auto markup =
+      page.eval("return document.getElementById('promptBody').innerHTML;");
   // The notices are cleared by hand so that the copy must show them again.
   page.eval(set_name("Altair") + R"js(
     document.getElementById('toast').classList.remove('show');
@@ -300,7 +323,9 @@ TEST(Composer, CopyAfterADrawPostsTheSameTextAgainWithoutDrawing) {
   )js" + std::string(press_copy));
   ASSERT_EQ(page.messages().size(), 2U);
   EXPECT_EQ(page.messages()[1], page.messages()[0]);
-  EXPECT_EQ(page.eval("return document.getElementById('promptBody').innerHTML;"), markup);
+  EXPECT_EQ(
+      page.eval("return document.getElementById('promptBody').innerHTML;"),
+      markup);
   check_draw(page, "Vega", 1);
 }
 
@@ -318,7 +343,8 @@ TEST(Composer, EnterDrawsOnEveryKeyEventAndNoOtherKeyDoes) {
         new KeyboardEvent('keydown', { key: 'Enter', repeat: true, bubbles: true }));
     )js");
     check_draw(page, "", held);
-    if (held > 0) { // a new draw: 34 fresh picks, all alike only by a negligible chance
+    if (held > 0) { // a new draw: 34 fresh picks, all alike only by a
+                    // negligible chance
       EXPECT_NE(page.messages()[held], page.messages()[held - 1]);
     }
   }
@@ -338,28 +364,35 @@ TEST(Composer, EveryDrawScrollsThePromptBackToTheTop) {
   EXPECT_EQ(offsets, json({300, 0}));
 }
 
+// The first draw's pulse is held still half-way; a second draw must replace it
+// with a new run from the start, which then plays once and ends.
 TEST(Composer, EveryDrawRestartsThePulse) {
   PageView page;
   const auto pulse = page.eval(R"js(
     const button = document.getElementById('randomizeBtn');
-    const playing = () => button.getAnimations().map((a) => [a.animationName, Math.round(a.currentTime)]);
-    const before = [button.className, playing()];
+    const runs = () => button.getAnimations();
+    const before = [button.className, runs().length];
     doRandomize();
-    await new Promise((r) => setTimeout(r, 300));
-    const first = playing();
+    const first = runs()[0];
+    const timing = first.effect.getComputedTiming();
+    first.pause();
+    first.currentTime = 300;
     doRandomize();
-    const second = playing();
-    await new Promise((r) => setTimeout(r, 700));
-    return { before, first, second, after: playing(), className: button.className };
+    const second = runs();
+    const restarted = second.length === 1 && second[0] !== first && second[0].currentTime < 100 && second[0].playState === 'running';
+    for (let waited = 0; runs().length > 0 && waited < 5000; waited += 20) await new Promise((r) => setTimeout(r, 20));
+    return { before, name: first.animationName, duration: timing.duration, iterations: timing.iterations,
+             restarted, firstState: first.playState, ended: runs().length === 0, className: button.className };
   )js");
-  EXPECT_EQ(pulse["before"], json::parse(R"(["btn btn-primary", []])"));
-  ASSERT_EQ(pulse["first"].size(), 1U);
-  EXPECT_EQ(pulse["first"][0][0], "pulse-glow");
-  EXPECT_GE(pulse["first"][0][1], 250);
-  ASSERT_EQ(pulse["second"].size(), 1U);
-  EXPECT_LT(pulse["second"][0][1], 100); // started again, not carried on
-  EXPECT_EQ(pulse["after"], json::array()); // played once
-  EXPECT_EQ(pulse["className"], "btn btn-primary pulsing");
+  EXPECT_EQ(pulse["before"], json::parse(R"(["btn btn-primary", 0])"));
+  EXPECT_EQ(pulse["name"], "pulse-glow");
+  EXPECT_EQ(pulse["duration"], 500);
+  EXPECT_EQ(pulse["iterations"], 1);
+  EXPECT_EQ(pulse["restarted"], true);
+  EXPECT_EQ(pulse["firstState"], "idle"); // cancelled by the restart
+  EXPECT_EQ(pulse["ended"], true);
+  EXPECT_EQ(pulse["className"],
+            "btn btn-primary pulsing"); // kept until the next draw
 }
 
 // Replaces Math.random by a fixed sequence: the i-th decision of a draw must be
@@ -435,7 +468,8 @@ TEST(Composer, RepeatedUnisonIsDrawnAboutTwiceAsOftenAsAnotherLanguage) {
   constexpr int draws = 2000;
   constexpr int picks_per_draw = 64;
   json languages;
-  PageView page(build_page_text(assets::page_template(), language_lists_catalogue(languages)));
+  PageView page(build_page_text(assets::page_template(),
+                                language_lists_catalogue(languages)));
   int unison_entries = 0;
   for (const auto &language : languages) {
     unison_entries += language == "Unison" ? 1 : 0;
@@ -444,7 +478,8 @@ TEST(Composer, RepeatedUnisonIsDrawnAboutTwiceAsOftenAsAnotherLanguage) {
   ASSERT_EQ(unison_entries, 2);
 
   page.eval("window.counts = {};");
-  constexpr int batch = 250; // keeps each script well inside the harness's time limit
+  constexpr int batch =
+      250; // keeps each script well inside the harness's time limit
   for (int done = 0; done < draws; done += batch) {
     page.eval("for (let i = 0; i < " + std::to_string(batch) + R"js(; i++) {
       doRandomize();
@@ -456,7 +491,9 @@ TEST(Composer, RepeatedUnisonIsDrawnAboutTwiceAsOftenAsAnotherLanguage) {
   double others = 0;
   int total = 0;
   for (const auto &[pick, count] : counts.items()) {
-    EXPECT_NE(std::find(languages.begin(), languages.end(), pick), languages.end()) << pick;
+    EXPECT_NE(std::find(languages.begin(), languages.end(), pick),
+              languages.end())
+        << pick;
     total += count.get<int>();
     if (pick != "Unison") {
       others += count.get<int>();
@@ -486,7 +523,9 @@ TEST(Composer, ToastHidesTwoSecondsAfterTheEarliestPendingCopy) {
   for (const auto &test_case : cases) {
     SCOPED_TRACE(test_case.name);
     PageView page;
-    const auto times = page.eval("const second = " + std::to_string(test_case.second_copy_after_ms) + ";" + R"js(
+    const auto times = page.eval(
+        "const second = " + std::to_string(test_case.second_copy_after_ms) +
+        ";" + R"js(
       const toast = document.getElementById('toast');
       const wait = (ms) => new Promise((r) => setTimeout(r, ms));
       document.getElementById('randomizeBtn').click(); // the first copy
@@ -502,9 +541,11 @@ TEST(Composer, ToastHidesTwoSecondsAfterTheEarliestPendingCopy) {
       return { lastAfterFirst: last - first, hiddenAfterFirst: hidden - first, hiddenAfterLast: hidden - last };
     )js");
     ASSERT_FALSE(times.is_null());
-    EXPECT_EQ(page.messages().size(), test_case.second_copy_after_ms > 0 ? 2U : 1U);
+    EXPECT_EQ(page.messages().size(),
+              test_case.second_copy_after_ms > 0 ? 2U : 1U);
     // The second copy must land well inside the first one's 2000 ms.
-    ASSERT_LT(times["lastAfterFirst"].get<double>(), test_case.second_copy_after_ms + 300.0);
+    ASSERT_LT(times["lastAfterFirst"].get<double>(),
+              test_case.second_copy_after_ms + 300.0);
     EXPECT_GE(times["hiddenAfterFirst"].get<double>(), 1995.0);
     EXPECT_LE(times["hiddenAfterFirst"].get<double>(), 2400.0);
     const double after_last = times["hiddenAfterLast"].get<double>();

@@ -157,7 +157,9 @@ TEST(Panel, AfterLoadEveryRowIsBuiltOnAndClosed) {
     EXPECT_EQ(row["subs"], row["expectedSubs"]);
   }
   EXPECT_EQ(violations(page), json::array());
-  EXPECT_EQ(page.eval("return document.querySelectorAll('.disabled, .open').length;"), 0);
+  EXPECT_EQ(
+      page.eval("return document.querySelectorAll('.disabled, .open').length;"),
+      0);
 }
 
 TEST(Panel, AfterLoadBadgeTotalsAndCountsDescribeTheWholeCatalogue) {
@@ -169,9 +171,10 @@ TEST(Panel, AfterLoadBadgeTotalsAndCountsDescribeTheWholeCatalogue) {
             count('t-language_and_runtime', '.cat-count'),
             count('ts-language_and_runtime-programming_language', '.sub-count')];
   )js");
-  EXPECT_EQ(texts, json({"34/34",
-                         "3,049 OPTIONS \u00b7 34 SUBCATEGORIES \u00b7 16 CATEGORIES",
-                         "3,049 options across 16 categories", "599", "299"}));
+  EXPECT_EQ(texts,
+            json({"34/34",
+                  "3,049 OPTIONS \u00b7 34 SUBCATEGORIES \u00b7 16 CATEGORIES",
+                  "3,049 options across 16 categories", "599", "299"}));
 }
 
 TEST(Panel, LabelsWithAnAmpersandShowItPlainAndHoldItEscaped) {
@@ -193,14 +196,15 @@ TEST(Panel, ExpandArrowOpensAndClosesTheListWithoutTouchingTheSelection) {
   const auto &category = category_with(keys, 2);
   const auto before = state(page);
   const std::string measure = R"js(
-    await new Promise((r) => setTimeout(r, 400));
+    await Promise.allSettled(document.getAnimations().map((a) => a.finished)); // transitions done
     const list = document.getElementById('subs-KEY');
     return [list.offsetHeight, list.scrollHeight,
             getComputedStyle(document.getElementById('arrow-KEY')).transform];
   )js";
   auto measure_for = [&] {
     std::string body = measure;
-    for (auto at = body.find("KEY"); at != std::string::npos; at = body.find("KEY")) {
+    for (auto at = body.find("KEY"); at != std::string::npos;
+         at = body.find("KEY")) {
       body.replace(at, 3, category.key);
     }
     return page.eval(body);
@@ -213,7 +217,7 @@ TEST(Panel, ExpandArrowOpensAndClosesTheListWithoutTouchingTheSelection) {
   EXPECT_EQ(badge(page), "34/34");
   const auto opened = measure_for();
   EXPECT_GT(opened[0], 0);
-  EXPECT_EQ(opened[0], opened[1]); // every row shows
+  EXPECT_EQ(opened[0], opened[1]);                   // every row shows
   EXPECT_EQ(opened[2], "matrix(0, 1, -1, 0, 0, 0)"); // turned 90 degrees
 
   page.eval(click_arrow(category.key));
@@ -229,8 +233,11 @@ TEST(Panel, ClosedListTakesNoRoomAndItsRowsCannotBeHit) {
   const auto keys = install_helpers(page);
   const std::string &key = keys.front().key;
   const std::string probe =
-      "await new Promise((r) => setTimeout(r, 400));"
-      "const r = document.getElementById('t-" + key + "').closest('.category-item').getBoundingClientRect();"
+      "await Promise.allSettled(document.getAnimations().map((a) => "
+      "a.finished));"
+      "const r = document.getElementById('t-" +
+      key +
+      "').closest('.category-item').getBoundingClientRect();"
       "const hit = document.elementFromPoint(r.left + 60, r.bottom + 8);"
       "return hit.closest('.sub-item, .category-item').className;";
   EXPECT_EQ(page.eval(probe), "category-item"); // the next category's row
@@ -275,9 +282,10 @@ TEST(Panel, LastSubcategoryOffSwitchesTheCategoryOffAndAnyBackOnSwitchesItOn) {
     EXPECT_EQ(state(page)["enabled"][category.key], !last) << i;
     EXPECT_EQ(violations(page), json::array());
   }
-  EXPECT_EQ(page.eval("return document.getElementById('t-" + category.key +
-                      "').closest('.category-item').classList.contains('disabled');"),
-            true);
+  EXPECT_EQ(
+      page.eval("return document.getElementById('t-" + category.key +
+                "').closest('.category-item').classList.contains('disabled');"),
+      true);
   page.eval(click_sub(category.key, category.subs[1], "1")); // its label
   const auto after = state(page);
   EXPECT_EQ(after["enabled"][category.key], true);
@@ -328,13 +336,16 @@ TEST(Panel, ToggleAllFromAnyPartialStateSwitchesEverythingOn) {
   };
   const Case cases[] = {
       {"one subcategory off",
-       [](const Keys &c) { return click_arrow(c.key) + click_sub(c.key, c.subs[0]); },
+       [](const Keys &c) {
+         return click_arrow(c.key) + click_sub(c.key, c.subs[0]);
+       },
        "33/34"},
       {"one category off",
        [](const Keys &c) { return click_category(c.key, "0"); }, nullptr},
       {"all off but one subcategory",
        [](const Keys &c) {
-         return std::string(click_toggle_all) + click_arrow(c.key) + click_sub(c.key, c.subs[1]);
+         return std::string(click_toggle_all) + click_arrow(c.key) +
+                click_sub(c.key, c.subs[1]);
        },
        "1/34"},
   };
@@ -407,12 +418,15 @@ struct Model {
   }
   void set(std::size_t c, bool v) { on[c].assign(on[c].size(), v); }
   json as_json() const {
-    json state = {{"enabled", json::object()}, {"subEnabled", json::object()}, {"open", json::object()}};
+    json state = {{"enabled", json::object()},
+                  {"subEnabled", json::object()},
+                  {"open", json::object()}};
     for (std::size_t c = 0; c < keys.size(); ++c) {
       state["enabled"][keys[c].key] = any(c);
       state["subEnabled"][keys[c].key] = json::object();
       for (std::size_t s = 0; s < keys[c].subs.size(); ++s) {
-        state["subEnabled"][keys[c].key][keys[c].subs[s]] = static_cast<bool>(on[c][s]);
+        state["subEnabled"][keys[c].key][keys[c].subs[s]] =
+            static_cast<bool>(on[c][s]);
       }
       state["open"][keys[c].key] = static_cast<bool>(open[c]);
     }
@@ -479,9 +493,12 @@ TEST(Panel, InvariantsHoldAfterEveryClickOfALongRandomSequence) {
       break;
     }
     }
-    const auto result = page.eval(script + "return [panelState(), panelViolations()];");
-    ASSERT_EQ(result[1], json::array()) << "click " << i << ": " << what << " (seed " << seed << ")";
-    ASSERT_EQ(result[0], model.as_json()) << "click " << i << ": " << what << " (seed " << seed << ")";
+    const auto result =
+        page.eval(script + "return [panelState(), panelViolations()];");
+    ASSERT_EQ(result[1], json::array())
+        << "click " << i << ": " << what << " (seed " << seed << ")";
+    ASSERT_EQ(result[0], model.as_json())
+        << "click " << i << ": " << what << " (seed " << seed << ")";
   }
 }
 

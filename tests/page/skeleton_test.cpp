@@ -209,7 +209,7 @@ TEST_P(SkeletonLayout, CategoriesColumnIs310pxAndOnlyThePanelBodiesScroll) {
   const auto layout = page.eval(R"js(
     for (const arrow of document.querySelectorAll('.expand-arrow')) arrow.click();
     doRandomize();
-    await new Promise((r) => setTimeout(r, 400));
+    await Promise.allSettled(document.getAnimations().map((a) => a.finished)); // transitions done
     const rect = (e) => e.getBoundingClientRect();
     const [left, right] = [...document.querySelectorAll('.card')].map(rect);
     const root = document.scrollingElement;
@@ -230,7 +230,8 @@ TEST_P(SkeletonLayout, CategoriesColumnIs310pxAndOnlyThePanelBodiesScroll) {
   EXPECT_EQ(layout["right"][1], width - 16);
   EXPECT_EQ(layout["right"][2], layout["left"][2]); // both stretch to the grid
   EXPECT_EQ(layout["statusBottom"], height - 10);
-  EXPECT_EQ(layout["page"], nlohmann::ordered_json({width, height, width, height}));
+  EXPECT_EQ(layout["page"],
+            nlohmann::ordered_json({width, height, width, height}));
   EXPECT_EQ(layout["panelsOverflow"], nlohmann::ordered_json({true, true}));
 }
 
@@ -248,7 +249,7 @@ TEST_P(SkeletonLayout, ToastSitsTopRightAndNeverTakesAClick) {
     };
     const hidden = look();
     toast.classList.add('show');
-    await new Promise((r) => setTimeout(r, 400));
+    await Promise.allSettled(document.getAnimations().map((a) => a.finished)); // transitions done
     const style = getComputedStyle(toast);
     return { hidden, shown: look(), position: style.position, zIndex: style.zIndex, pointer: style.pointerEvents };
   )js");
