@@ -1,6 +1,7 @@
 #pragma once
 
 #include "command.h"
+#include "process_tree.h"
 #include "xvfb.h"
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
@@ -69,10 +70,6 @@ public:
 private:
   Display *display_;
 };
-
-// The processes below `pid` (at any depth) whose name is `name`.
-std::vector<int> descendants_named(int pid, const std::string &name);
-std::map<std::string, std::string> environment_of(int pid);
 
 // An app under its own X server, with the helpers a user's view needs.
 struct AppSession {

@@ -1,0 +1,77 @@
+// The project name is the page's only outside input: whatever it holds, it
+// never runs as markup, shows literally in bold, and reaches the clipboard
+// unchanged but for what the message channel cannot carry.
+#include "clipboard_bridge.h"
+#include "command.h"
+#include "page_view.h"
+
+#include <gtest/gtest.h>
+
+namespace vortema::testing {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct HostileName {
+  const char *name;
+  const char *value; // a JavaScript expression
+};
+
+class HostileProjectName : public ::testing::TestWithParam<HostileName> {};
+
+TEST_P(HostileProjectName, IsShownLiterallyAndCopiedUnchanged) {
+  PageView page;
+  ClipboardBridge bridge(GTK_WINDOW(page.window()));
+  page.forward_messages_to(
+      [&bridge](std::string_view body) { bridge.handle_page_message(body); });
+
+  const json seen = page.eval(std::string("const name = ") +
+                              GetParam().value + R"js(;
+    const field = document.getElementById('projectName');
+    field.value = name;
+    doRandomize();
+    await new Promise((r) => setTimeout(r, 100));
+    const decree = document.querySelector('#promptBody > .decree');
+    const shown = field.value.trim();
+    return {
+      // Markup cannot hold a NUL: the view drops it.
+      bold: decree.querySelector('strong')?.textContent === shown.replaceAll('\u0000', ''),
+      elementsInDecree: decree.querySelectorAll('*').length,
+      injected: document.querySelectorAll('#promptBody script, #promptBody img, #promptBody b').length,
+      ran: window.hacked !== undefined,
+      inText: rawPrompt.includes('**' + shown + '**'),
+      // What the clipboard can hold: the text up to its first NUL, with
+      // any lone surrogate (which has no UTF-8 form) as U+FFFD.
+      expectedClipboard: rawPrompt.split('\u0000')[0].toWellFormed(),
+    };
+  )js");
+  EXPECT_EQ(seen["bold"], true);
+  EXPECT_EQ(seen["elementsInDecree"], 1);
+  EXPECT_EQ(seen["injected"], 0);
+  EXPECT_EQ(seen["ran"], false);
+  EXPECT_EQ(seen["inText"], true);
+
+  page.spin(std::chrono::milliseconds(50));
+  const auto clipboard =
+      run_command({"xclip", "-o", "-selection", "clipboard"});
+  EXPECT_TRUE(clipboard.output == seen["expectedClipboard"].get<std::string>())
+      << "clipboard holds " << clipboard.output.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileProjectName,
+    ::testing::Values(
+        HostileName{"ScriptElement", "'<script>window.hacked = 1</script>'"},
+        HostileName{"ImageWithHandler",
+                    "'<img src=x onerror=\"window.hacked = 2\">'"},
+        HostileName{"Entities", "'&amp; &lt;b&gt; &#60;script&#62; &nbsp;'"},
+        HostileName{"Quotes", "'\"double\" \\'single\\' `back`'"},
+        HostileName{"OneMebibyteOfMarkup", "'<b>x</b>'.repeat(131072)"},
+        HostileName{"Nul", "'before\\u0000after <b>x</b>'"},
+        HostileName{"LoneSurrogates", "'\\ud800 lone \\udfff'"},
+        HostileName{"RightToLeftMarks",
+                    "'\\u202eevil\\u202c \\u200fmark\\u200f'"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vortema::testing
