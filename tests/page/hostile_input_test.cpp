@@ -25,8 +25,8 @@ TEST_P(HostileProjectName, IsShownLiterallyAndCopiedUnchanged) {
   page.forward_messages_to(
       [&bridge](std::string_view body) { bridge.handle_page_message(body); });
 
-  const json seen = page.eval(std::string("const name = ") +
-                              GetParam().value + R"js(;
+  const json seen =
+      page.eval(std::string("const name = ") + GetParam().value + R"js(;
     const field = document.getElementById('projectName');
     field.value = name;
     doRandomize();

@@ -28,10 +28,9 @@ long web_process_memory_kib(PageView &page) {
   page.spin(std::chrono::milliseconds(1000));
   // Every view has its own web process; this page's is the newest.
   const auto processes = descendants_named(getpid(), web_process_name);
-  return processes.empty()
-             ? 0
-             : proportional_set_size_kib(
-                   *std::max_element(processes.begin(), processes.end()));
+  return processes.empty() ? 0
+                           : proportional_set_size_kib(*std::max_element(
+                                 processes.begin(), processes.end()));
 }
 
 TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
