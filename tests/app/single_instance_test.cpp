@@ -55,11 +55,11 @@ public:
 
     const std::string config_option = "--config-file=" + configuration_path;
     GError *error = nullptr;
-    process_ = g_subprocess_new(
-        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                         G_SUBPROCESS_FLAGS_STDERR_SILENCE),
-        &error, "dbus-daemon", config_option.c_str(), "--nofork",
-        "--print-address", nullptr);
+    process_ =
+        g_subprocess_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                          G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                         &error, "dbus-daemon", config_option.c_str(),
+                         "--nofork", "--print-address", nullptr);
     if (process_ == nullptr) {
       unlink(configuration_path.c_str());
       const std::string reason = error->message;
@@ -105,8 +105,8 @@ std::vector<Window> app_windows(XConnection &x) {
   Window parent = 0;
   Window *children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(x.get(), DefaultRootWindow(x.get()), &root, &parent,
-                 &children, &count) != 0) {
+  if (XQueryTree(x.get(), DefaultRootWindow(x.get()), &root, &parent, &children,
+                 &count) != 0) {
     for (unsigned int i = 0; i < count; ++i) {
       if (x.title(children[i]) == app_title) {
         found.push_back(children[i]);
@@ -154,8 +154,9 @@ std::string utf8_property(XConnection &x, Window window, const char *name) {
   unsigned char *data = nullptr;
   std::string value;
   if (XGetWindowProperty(x.get(), window, XInternAtom(x.get(), name, False), 0,
-                         1024, False, XInternAtom(x.get(), "UTF8_STRING", False),
-                         &type, &format, &count, &remaining, &data) == Success &&
+                         1024, False,
+                         XInternAtom(x.get(), "UTF8_STRING", False), &type,
+                         &format, &count, &remaining, &data) == Success &&
       data != nullptr) {
     value.assign(reinterpret_cast<const char *>(data), count);
     XFree(data);
@@ -165,9 +166,9 @@ std::string utf8_property(XConnection &x, Window window, const char *name) {
 
 // The value of `key` in the desktop entry that the package installs.
 std::string desktop_entry_value(const std::string &key) {
-  const fs::path entry = fs::path(__FILE__).parent_path().parent_path()
-                             .parent_path() /
-                         "data" / (std::string(application_id) + ".desktop");
+  const fs::path entry =
+      fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
+      (std::string(application_id) + ".desktop");
   std::ifstream file(entry);
   if (!file) {
     throw std::runtime_error("cannot read " + entry.string());
@@ -242,10 +243,10 @@ TEST_P(AppWithoutSessionBus, EveryCopyStartsNormallyWithItsOwnWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppWithoutSessionBus,
-    ::testing::Values(
-        UnreachableBusCase{"NoAddress", std::nullopt},
-        UnreachableBusCase{"NoBusAtTheAddress",
-                           "unix:path=/nonexistent/vortema-test-bus"}),
+    ::testing::Values(UnreachableBusCase{"NoAddress", std::nullopt},
+                      UnreachableBusCase{
+                          "NoBusAtTheAddress",
+                          "unix:path=/nonexistent/vortema-test-bus"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AppDesktopIdentity, WindowCarriesTheDesktopEntrysClassAndApplicationId) {

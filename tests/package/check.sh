@@ -34,10 +34,10 @@ icon=$source_dir/data/$app_id.svg
 # The files an install puts under the prefix, relative to it, sorted.
 installed_files=(
   bin/vortema
-  share/applications/$app_id.desktop
+  "share/applications/$app_id.desktop"
   share/doc/vortema/LICENSE
-  share/icons/hicolor/scalable/apps/$app_id.svg
-  share/metainfo/$app_id.metainfo.xml
+  "share/icons/hicolor/scalable/apps/$app_id.svg"
+  "share/metainfo/$app_id.metainfo.xml"
 )
 
 # The value of KEY in the [Desktop Entry] group of the desktop entry.
