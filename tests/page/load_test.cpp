@@ -43,16 +43,20 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
       "doRandomize(); return document.getElementsByTagName('*').length;");
   // The engine's heaps grow to a working size over the first thousands of
   // draws and then stay there; what matters is that they stop growing.
-  page.eval("for (let i = 0; i < 2000; ++i) doRandomize();");
+  for (int round = 0; round < 2; ++round) {
+    page.eval("for (let i = 0; i < 1000; ++i) doRandomize();");
+  }
   page.spin(std::chrono::milliseconds(2500));
   const long memory_before = web_process_memory_kib(page);
   ASSERT_GT(memory_before, 0);
 
-  const auto nodes_after_load = page.eval(R"js(
-    for (let i = 0; i < 10000; ++i) doRandomize();
-    for (let i = 0; i < 1000; ++i) doCopy();
-    return document.getElementsByTagName('*').length;
-  )js");
+  // In rounds, so that no single script runs for minutes on a busy machine.
+  for (int round = 0; round < 10; ++round) {
+    page.eval("for (let i = 0; i < 1000; ++i) doRandomize();");
+  }
+  page.eval("for (let i = 0; i < 1000; ++i) doCopy();");
+  const auto nodes_after_load =
+      page.eval("return document.getElementsByTagName('*').length;");
   EXPECT_EQ(nodes_after_load, nodes_after_first_draw);
   page.spin(std::chrono::milliseconds(2500)); // every toast removal has run
   const long memory_after = web_process_memory_kib(page);
