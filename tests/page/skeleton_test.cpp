@@ -86,7 +86,7 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
             div.card-title
               span.dot
               "CATEGORIES"
-            div.card-badge.badge-cyan#catBadge
+            div.card-badge.badge-cyan#catBadge[aria-live="polite"]
               "0/0"
           div.card-body#catList
         div.card
@@ -94,10 +94,10 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
             div.card-title
               span.dot
               "GENERATED PROMPT"
-            div.card-badge.badge-green#promptBadge
+            div.card-badge.badge-green#promptBadge[aria-live="polite"]
               "READY"
           div.card-body#promptPanel
-            div.prompt-body#promptBody
+            div.prompt-body#promptBody[aria-label="Generated prompt"][role="region"][tabindex="0"]
               div.placeholder-msg
                 "Enter a project name and click"
                 br
@@ -106,9 +106,9 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
                 br
                 "to generate a management architecture mandate."
       div.status-bar
-        div.status-msg#statusMsg
+        div.status-msg#statusMsg[role="status"]
         div#statsLine
-    div.toast#toast
+    div.toast#toast[aria-hidden="true"][role="status"]
       "✓ Copied to clipboard"
     script)outline";
 

@@ -1,0 +1,783 @@
+// Keyboard and assistive-technology use of the page: the roles, names and
+// states of the panel's switches and arrows, real key presses and pointer
+// clicks from the X server, the keyboard-only focus ring, an axe-core audit
+// and reduced motion.
+
+#include "command.h"
+#include "page_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Last: the X11 headers it pulls in define macros (None, Status) that clash
+// with names in the headers above.
+#include <gdk/gdkx.h>
+
+namespace vortema::testing {
+namespace {
+
+using json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+// Page-side helpers, installed by the tests only:
+//  - keyups, clicks: how many key releases (modifiers aside) and pointer
+//    clicks the page has received from the X server;
+//  - selection(): the selection maps and which lists are open;
+//  - ariaViolations(): every switch whose aria-checked, arrow whose
+//    aria-expanded or list whose inertness disagrees with its class or with
+//    the selection (empty when none);
+//  - focused(): the focused element's id, or its text for the id-less
+//    buttons, and whether it shows the keyboard focus ring.
+constexpr const char *helpers = R"js(
+window.keyups = 0;
+window.clicks = 0;
+const modifiers = ['Shift', 'Control', 'Alt', 'Meta'];
+addEventListener('keyup', (e) => { if (e.isTrusted && !modifiers.includes(e.key)) keyups++; }, true);
+addEventListener('mouseup', (e) => { if (e.isTrusted) clicks++; }, true);
+window.selection = () => {
+  const open = {};
+  for (const key of Object.keys(cats)) open[key] = document.getElementById('subs-' + key).classList.contains('open');
+  return { enabled: { ...enabled }, subEnabled: JSON.parse(JSON.stringify(subEnabled)), open };
+};
+window.ariaViolations = () => {
+  const v = [];
+  const same = (what, actual, expected) => { if (actual !== expected) v.push(what + ' is ' + actual + ', not ' + expected); };
+  for (const [key, subs] of Object.entries(subEnabled)) {
+    const sw = document.getElementById('t-' + key);
+    same('t-' + key + ' aria-checked', sw.getAttribute('aria-checked'), String(enabled[key]));
+    same('t-' + key + ' class on', sw.classList.contains('on'), enabled[key]);
+    const arrow = document.getElementById('arrow-' + key);
+    const list = document.getElementById('subs-' + key);
+    const open = list.classList.contains('open');
+    same('arrow-' + key + ' aria-expanded', arrow.getAttribute('aria-expanded'), String(open));
+    same('arrow-' + key + ' class open', arrow.classList.contains('open'), open);
+    same('subs-' + key + ' inert', list.inert, !open);
+    for (const [subKey, on] of Object.entries(subs)) {
+      const id = 'ts-' + key + '-' + subKey;
+      const s = document.getElementById(id);
+      same(id + ' aria-checked', s.getAttribute('aria-checked'), String(on));
+      same(id + ' class on', s.classList.contains('on'), on);
+    }
+  }
+  return v;
+};
+window.focused = () => {
+  const e = document.activeElement;
+  return [e.id || e.textContent, e.matches(':focus-visible')];
+};
+return Object.keys(cats).map((key) => [key, Object.keys(cats[key].subcategories)]);
+)js";
+
+// The catalogue's keys, in order: each category key with its subcategory keys.
+struct Keys {
+  std::string key;
+  std::vector<std::string> subs;
+};
+
+std::vector<Keys> install_helpers(PageView &page) {
+  std::vector<Keys> keys;
+  for (const auto &entry : page.eval(helpers)) {
+    keys.push_back({entry[0].get<std::string>(),
+                    entry[1].get<std::vector<std::string>>()});
+  }
+  return keys;
+}
+
+std::string window_id(PageView &page) {
+  return std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(page.window())));
+}
+
+// Runs the main loop until the page's `counter` reaches `count`.
+void wait_for_count(PageView &page, const char *counter, int count) {
+  const std::string read = std::string("return ") + counter + ";";
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (page.eval(read) < count) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the page saw " << page.eval(read) << " " << counter
+                    << ", not " << count;
+      return;
+    }
+    page.spin(10ms);
+  }
+}
+
+// A person's keyboard and pointer: xdotool gives the page's window the X
+// input focus and sends key presses and clicks through the X server (XTEST),
+// so GTK and WebKit get them as from real devices. Each call returns once the
+// page has received every key release or click, that is after the page has
+// handled them. Needs the helpers installed.
+class Person {
+public:
+  explicit Person(PageView &page) : page_(page), window_(window_id(page)) {}
+
+  // Presses each key in turn: xdotool key names ("Tab", "space", "Return",
+  // "shift+Tab").
+  void press_each(const std::vector<std::string> &keys) {
+    std::vector<std::string> command = {"xdotool", "windowfocus", "--sync",
+                                        window_, "key"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    run(command);
+    keyups_ += static_cast<int>(keys.size());
+    wait_for_count(page_, "keyups", keyups_);
+  }
+
+  // Presses `key` `times` times.
+  void press(const std::string &key, int times = 1) {
+    press_each(std::vector<std::string>(static_cast<std::size_t>(times), key));
+  }
+
+  // Holds `key` down long enough for the keyboard to repeat it.
+  void hold(const std::string &key) {
+    run({"xdotool", "windowfocus", "--sync", window_, "keydown", key, "sleep",
+         "1", "keyup", key});
+    wait_for_count(page_, "keyups", ++keyups_);
+  }
+
+  // Types ASCII text, one key per character.
+  void type(const std::string &text) {
+    run({"xdotool", "windowfocus", "--sync", window_, "type", text});
+    keyups_ += static_cast<int>(text.size());
+    wait_for_count(page_, "keyups", keyups_);
+  }
+
+  // Clicks the middle of the element that `selector` finds.
+  void click(const std::string &selector) {
+    const auto centre = page_.eval(
+        "const e = document.querySelector(" + json(selector).dump() +
+        ");"
+        "e.scrollIntoView({block: 'nearest'});"
+        "const r = e.getBoundingClientRect();"
+        "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height "
+        "/ 2)];");
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(page_.view(), page_.window(),
+                                     centre[0].get<int>(), centre[1].get<int>(),
+                                     &x, &y);
+    run({"xdotool", "windowfocus", "--sync", window_, "mousemove", "--window",
+         window_, std::to_string(x), std::to_string(y), "click", "1"});
+    wait_for_count(page_, "clicks", ++clicks_);
+  }
+
+private:
+  static void run(const std::vector<std::string> &command) {
+    ASSERT_EQ(run_command(command).exit_status, 0) << command.back();
+  }
+
+  PageView &page_;
+  std::string window_;
+  int keyups_ = 0;
+  int clicks_ = 0;
+};
+
+json selection(PageView &page) { return page.eval("return selection();"); }
+json aria_violations(PageView &page) {
+  return page.eval("return ariaViolations();");
+}
+json focused(PageView &page) { return page.eval("return focused();"); }
+
+// The selection with every switch at `on` and every list closed.
+json everything(const std::vector<Keys> &keys, bool on) {
+  json state = {{"enabled", json::object()},
+                {"subEnabled", json::object()},
+                {"open", json::object()}};
+  for (const auto &category : keys) {
+    state["enabled"][category.key] = on;
+    state["subEnabled"][category.key] = json::object();
+    for (const auto &sub : category.subs) {
+      state["subEnabled"][category.key][sub] = on;
+    }
+    state["open"][category.key] = false;
+  }
+  return state;
+}
+
+void await_transitions(PageView &page) {
+  page.eval("await Promise.allSettled(document.getAnimations().map((a) => "
+            "a.finished));");
+}
+
+TEST(Accessibility, EverySwitchAndArrowHasItsRoleNameAndStateAfterLoad) {
+  PageView page;
+  install_helpers(page);
+  const auto rows = page.eval(R"js(
+    const attrs = (e, names) => names.map((n) => e.getAttribute(n));
+    const out = [];
+    for (const [key, cat] of Object.entries(DATA.categories)) {
+      const sw = document.getElementById('t-' + key);
+      const arrow = document.getElementById('arrow-' + key);
+      const list = document.getElementById('subs-' + key);
+      const count = Object.values(cat.subcategories).reduce((n, sub) => n + sub.options.length, 0);
+      out.push({
+        what: 't-' + key,
+        element: [...attrs(sw, ['role', 'tabindex', 'aria-checked', 'aria-label']),
+                  ...[...sw.parentElement.querySelectorAll('.cat-label, .cat-count')].map((e) => e.getAttribute('aria-hidden'))],
+        expected: ['switch', '0', 'true', cat.label + ', ' + count + ' options', 'true', 'true'],
+      });
+      out.push({
+        what: 'arrow-' + key,
+        element: [...attrs(arrow, ['role', 'tabindex', 'aria-expanded', 'aria-controls', 'aria-label']), list.inert],
+        expected: ['button', '0', 'false', list.id, cat.label + ' subcategories', true],
+      });
+      for (const [subKey, sub] of Object.entries(cat.subcategories)) {
+        const s = document.getElementById('ts-' + key + '-' + subKey);
+        out.push({
+          what: s.id,
+          element: [...attrs(s, ['role', 'tabindex', 'aria-checked', 'aria-label']),
+                    ...[...s.parentElement.querySelectorAll('.sub-label, .sub-count')].map((e) => e.getAttribute('aria-hidden'))],
+          expected: ['switch', '0', 'true', sub.label + ', ' + sub.options.length + ' options', 'true', 'true'],
+        });
+      }
+    }
+    return out;
+  )js");
+  ASSERT_EQ(rows.size(), 16U * 2 + 34);
+  for (const auto &row : rows) {
+    EXPECT_EQ(row["element"], row["expected"]) << row["what"];
+  }
+  EXPECT_EQ(page.eval(R"js(
+    return [document.getElementById('t-language_and_runtime').getAttribute('aria-label'),
+            document.getElementById('ts-language_and_runtime-programming_language').getAttribute('aria-label')];
+  )js"),
+            json({"Language & Runtime, 599 options",
+                  "Programming Language, 299 options"}));
+  EXPECT_EQ(aria_violations(page), json::array());
+}
+
+// Nothing that takes focus or has an interactive role lies inside another
+// such element, in any state of the panel.
+TEST(Accessibility, NoInteractiveElementIsNestedInAnother) {
+  PageView page;
+  install_helpers(page);
+  const auto nested = page.eval(R"js(
+    for (const arrow of document.querySelectorAll('.expand-arrow')) arrow.click();
+    doRandomize();
+    const interactive = 'a[href], button, input, select, textarea, [tabindex], [role="switch"], [role="button"], ' +
+      '[role="checkbox"], [role="link"], [role="tab"], [role="menuitem"], [onclick]';
+    const all = [...document.querySelectorAll(interactive)];
+    return { count: all.length,
+             nested: all.filter((e) => e.parentElement.closest(interactive)).map((e) => e.id || e.className) };
+  )js");
+  EXPECT_EQ(nested["count"], 1 + 3 + 16 * 2 + 34 + 1); // field, buttons,
+                                                       // panel, prompt view
+  EXPECT_EQ(nested["nested"], json::array());
+}
+
+TEST(Accessibility, FieldIsLabelledAndChangingTextsAreAnnouncedPolitely) {
+  PageView page;
+  const auto roles = page.eval(R"js(
+    const e = (id) => document.getElementById(id);
+    const live = (id) => [e(id).getAttribute('role'), e(id).getAttribute('aria-live')];
+    return {
+      label: [document.querySelector('label').control.id, e('projectName').labels.length],
+      catBadge: live('catBadge'), promptBadge: live('promptBadge'),
+      statusMsg: live('statusMsg'), toast: live('toast'),
+      promptBody: [e('promptBody').getAttribute('role'), e('promptBody').getAttribute('aria-label'), e('promptBody').tabIndex],
+    };
+  )js");
+  EXPECT_EQ(roles["label"], json({"projectName", 1}));
+  EXPECT_EQ(roles["catBadge"], json({nullptr, "polite"}));
+  EXPECT_EQ(roles["promptBadge"], json({nullptr, "polite"}));
+  EXPECT_EQ(roles["statusMsg"], json({"status", nullptr})); // polite by role
+  EXPECT_EQ(roles["toast"], json({"status", nullptr}));
+  EXPECT_EQ(roles["promptBody"], json({"region", "Generated prompt", 0}));
+}
+
+// The toast is always in the markup; assistive technology gets it only while
+// it shows, and the earliest pending removal hides it for both.
+TEST(Accessibility, ToastIsExposedExactlyWhileItShows) {
+  PageView page;
+  const std::string read =
+      "const t = document.getElementById('toast');"
+      "return [t.className, t.getAttribute('aria-hidden')];";
+  EXPECT_EQ(page.eval(read), json({"toast", "true"}));
+  page.eval("doRandomize();");
+  EXPECT_EQ(page.eval(read), json({"toast show", nullptr}));
+  const auto hidden = page.eval(R"js(
+    const t = document.getElementById('toast');
+    for (let waited = 0; t.classList.contains('show') && waited < 5000; waited += 10)
+      await new Promise((r) => setTimeout(r, 10));
+    return [t.className, t.getAttribute('aria-hidden')];
+  )js");
+  EXPECT_EQ(hidden, json({"toast", "true"}));
+}
+
+// With the second category's list open, Tab visits the buttons, then each
+// category's switch and arrow (and the open list's switches right after its
+// arrow), top to bottom, then the prompt view.
+TEST(Accessibility, TabVisitsEveryControlInDisplayOrderAndOnlyOpenLists) {
+  PageView page;
+  const auto keys = install_helpers(page);
+  Person person(page);
+  const Keys &open = keys[1];
+  page.eval(R"js(
+    document.getElementById('arrow-' + Object.keys(cats)[1]).click();
+    window.visits = [];
+    const list = document.getElementById('catList');
+    document.addEventListener('focusin', (e) => {
+      const r = e.target.getBoundingClientRect();
+      visits.push([e.target.id || e.target.textContent, Math.round(r.top + list.scrollTop), Math.round(r.left)]);
+    });
+  )js");
+  await_transitions(page);
+
+  json expected = {"randomizeBtn", "COPY", "TOGGLE ALL"};
+  for (const auto &category : keys) {
+    expected.push_back("t-" + category.key);
+    expected.push_back("arrow-" + category.key);
+    if (category.key == open.key) {
+      for (const auto &sub : category.subs) {
+        expected.push_back("ts-" + category.key + "-" + sub);
+      }
+    }
+  }
+  expected.push_back("promptBody");
+  person.press("Tab", static_cast<int>(expected.size()));
+
+  const auto visits = page.eval("return visits;");
+  ASSERT_EQ(visits.size(), expected.size()) << visits.dump();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(visits[i][0], expected[i]) << i;
+  }
+  // In the panel: each switch left of its arrow on one line, and each line
+  // below the one before.
+  for (std::size_t i = 4; i + 1 < visits.size(); ++i) {
+    const auto &before = visits[i - 1];
+    const auto &now = visits[i];
+    if (now[0].get<std::string>().rfind("arrow-", 0) == 0) {
+      EXPECT_GT(now[2], before[2]) << now[0];
+    } else {
+      EXPECT_GT(now[1], before[1]) << now[0];
+    }
+  }
+  EXPECT_EQ(focused(page), json({"promptBody", true}));
+}
+
+// The whole page driven from the keyboard alone, as a person would, with the
+// ARIA states checked against the classes and the selection after each step.
+TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
+  PageView page;
+  const auto keys = install_helpers(page);
+  Person person(page);
+  const Keys &first = keys[0];
+  ASSERT_GE(first.subs.size(), 2U);
+  auto expected = everything(keys, true);
+  const std::string badge =
+      "return document.getElementById('catBadge').textContent;";
+  auto check = [&](const char *step, const json &focus) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(focused(page), json({focus, true}));
+    EXPECT_EQ(selection(page), expected);
+    EXPECT_EQ(aria_violations(page), json::array());
+  };
+
+  ASSERT_EQ(focused(page)[0], "projectName");
+  person.press("Tab", 4);
+  check("Tab into the panel", "t-" + first.key);
+
+  person.press("space");
+  expected = everything(keys, true);
+  expected["enabled"][first.key] = false;
+  for (const auto &sub : first.subs) {
+    expected["subEnabled"][first.key][sub] = false;
+  }
+  check("Space switches the first category off", "t-" + first.key);
+  EXPECT_EQ(page.eval(badge), std::to_string(34 - first.subs.size()) + "/34");
+
+  person.press_each({"Tab", "Return"});
+  expected["open"][first.key] = true;
+  check("Enter on its arrow opens its list", "arrow-" + first.key);
+
+  person.press_each({"Tab", "Return"});
+  expected["enabled"][first.key] = true;
+  expected["subEnabled"][first.key][first.subs[0]] = true;
+  check("Enter switches its first subcategory on, and the category with it",
+        "ts-" + first.key + "-" + first.subs[0]);
+
+  person.press_each({"shift+Tab", "space"});
+  expected["open"][first.key] = false;
+  check("Space on the arrow closes the list", "arrow-" + first.key);
+  person.press("Tab");
+  check("Tab skips the closed list's switches", "t-" + keys[1].key);
+
+  person.press("shift+Tab", 3);
+  check("Back to TOGGLE ALL", "TOGGLE ALL");
+  person.press("Return");
+  expected = everything(keys, true);
+  check("TOGGLE ALL switches everything on", "TOGGLE ALL");
+  person.press("space");
+  expected = everything(keys, false);
+  check("TOGGLE ALL again switches everything off", "TOGGLE ALL");
+  person.press("space");
+  expected = everything(keys, true);
+  check("and on", "TOGGLE ALL");
+  EXPECT_EQ(page.eval(badge), "34/34");
+
+  person.press("shift+Tab", 3);
+  check("Back to the project field", "projectName");
+  person.type("apollo 11");
+  person.press("Return");
+  check("Enter draws", "projectName");
+  ASSERT_EQ(page.messages().size(), 1U);
+  EXPECT_EQ(page.messages()[0].rfind("clipboard:", 0), 0U);
+  EXPECT_NE(page.messages()[0].find("refactor **apollo 11** using"),
+            std::string::npos);
+  EXPECT_EQ(page.eval("const e = (id) => document.getElementById(id);"
+                      "return [e('promptBadge').textContent, "
+                      "e('statusMsg').textContent, e('toast').className];"),
+            json({"34 DECISIONS", "✓ Copied to clipboard", "toast show"}));
+
+  person.press("Tab", 2);
+  check("Tab to COPY", "COPY");
+  person.press("space");
+  check("Space copies again", "COPY");
+  ASSERT_EQ(page.messages().size(), 2U);
+  EXPECT_EQ(page.messages()[1], page.messages()[0]);
+  person.press("Return");
+  ASSERT_EQ(page.messages().size(), 3U);
+  EXPECT_EQ(page.messages()[2], page.messages()[0]);
+}
+
+// Each kind of control, focused, gets Space or Enter on one page and a click
+// on a twin page: both pages must stay alike, and each press must change
+// something. Every list is open, so the panel can scroll; on a switch, whose
+// press changes no height, neither key scrolls it.
+TEST(Accessibility, SpaceAndEnterActExactlyAsAClickOnTheSameControl) {
+  PageView pressed;
+  PageView clicked;
+  const auto keys = install_helpers(pressed);
+  install_helpers(clicked);
+  Person person(pressed);
+  const std::string open_all =
+      "for (const a of document.querySelectorAll('.expand-arrow')) a.click();";
+  pressed.eval(open_all);
+  clicked.eval(open_all);
+  await_transitions(pressed);
+
+  // A category half-way down the panel, with at least two subcategories.
+  auto found = std::find_if(keys.begin() + static_cast<long>(keys.size() / 2),
+                            keys.end(),
+                            [](const Keys &k) { return k.subs.size() >= 2; });
+  ASSERT_NE(found, keys.end());
+  const Keys &category = *found;
+  struct Case {
+    std::string id;
+    const char *key;
+  };
+  const std::vector<Case> cases = {
+      {"t-" + category.key, "space"},
+      {"t-" + category.key, "Return"},
+      {"ts-" + category.key + "-" + category.subs[0], "space"},
+      {"ts-" + category.key + "-" + category.subs[0], "Return"},
+      {"ts-" + category.key + "-" + category.subs[1], "Return"},
+      {"t-" + category.key, "space"},
+      {"arrow-" + category.key, "space"},
+      {"arrow-" + category.key, "Return"},
+      {"t-" + keys.back().key, "Return"},
+  };
+  const std::string read = "return [selection(), ariaViolations(), "
+                           "document.getElementById('catBadge').textContent];";
+  // The panel's scroll offset and whether it could scroll further down, once
+  // the page has drawn and every transition has ended.
+  const std::string scroll = R"js(
+    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    await Promise.allSettled(document.getAnimations().map((a) => a.finished));
+    const list = document.getElementById('catList');
+    return [list.scrollTop, list.scrollTop + list.clientHeight < list.scrollHeight];
+  )js";
+  for (const auto &test_case : cases) {
+    SCOPED_TRACE(test_case.id + " " + test_case.key);
+    const std::string target =
+        "document.getElementById(" + json(test_case.id).dump() + ")";
+    pressed.eval(target + ".focus();");
+    const auto scroll_before = pressed.eval(scroll);
+    const auto before = pressed.eval(read);
+    person.press(test_case.key);
+    clicked.eval(target + ".click();");
+    const auto after = pressed.eval(read);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, clicked.eval(read));
+    EXPECT_EQ(after[1], json::array());
+    EXPECT_EQ(focused(pressed)[0], test_case.id);
+    if (test_case.id != "t-" + keys.back().key &&
+        test_case.id.rfind("arrow-", 0) != 0) {
+      EXPECT_EQ(scroll_before[1], true); // room to scroll down
+      EXPECT_EQ(pressed.eval(scroll), scroll_before);
+    }
+  }
+}
+
+// Holding a key repeats it; a switch still changes only once.
+TEST(Accessibility, HeldKeyTogglesASwitchOnce) {
+  for (const char *key : {"space", "Return"}) {
+    SCOPED_TRACE(key);
+    PageView page;
+    const auto keys = install_helpers(page);
+    Person person(page);
+    page.eval("window.repeats = 0;"
+              "addEventListener('keydown', (e) => { if (e.repeat) repeats++; "
+              "}, true);"
+              "document.getElementById('t-" +
+              keys[0].key + "').focus();");
+    person.hold(key);
+    EXPECT_GT(page.eval("return repeats;"), 0); // the key did repeat
+    auto expected = everything(keys, true);
+    expected["enabled"][keys[0].key] = false;
+    for (const auto &sub : keys[0].subs) {
+      expected["subEnabled"][keys[0].key][sub] = false;
+    }
+    EXPECT_EQ(selection(page), expected);
+  }
+}
+
+// The ring: 2px of the accent colour just outside the element, for keyboard
+// focus; a pointer click on the same controls focuses without it.
+TEST(Accessibility, FocusRingShowsForTheKeyboardAndNeverForThePointer) {
+  PageView page;
+  const auto keys = install_helpers(page);
+  Person person(page);
+  const std::string ring = R"js(
+    const probe = document.createElement('div');
+    probe.style.color = 'var(--accent)';
+    document.body.appendChild(probe);
+    const accent = getComputedStyle(probe).color;
+    probe.remove();
+    const e = document.activeElement;
+    const s = getComputedStyle(e);
+    return [e.id || e.textContent, e.matches(':focus-visible'), s.outlineStyle, s.outlineWidth,
+            s.outlineColor === accent, s.outlineOffset];
+  )js";
+  const std::string &key = keys[0].key;
+  // Keyboard: a button, a switch, an arrow, a subcategory switch, the prompt.
+  struct Stop {
+    std::vector<std::string> keys;
+    std::string id;
+  };
+  const std::vector<Stop> stops = {
+      {{"Tab"}, "randomizeBtn"},
+      {{"Tab", "Tab", "Tab"}, "t-" + key},
+      {{"Tab"}, "arrow-" + key},
+      {{"Return", "Tab"}, "ts-" + key + "-" + keys[0].subs[0]},
+  };
+  for (const auto &stop : stops) {
+    person.press_each(stop.keys);
+    await_transitions(page); // a button's ring comes in with its transition
+    EXPECT_EQ(page.eval(ring),
+              json({stop.id, true, "solid", "2px", true, "2px"}));
+  }
+  page.eval("document.getElementById('arrow-" + keys.back().key +
+            "').focus();");
+  person.press("Tab");
+  await_transitions(page);
+  EXPECT_EQ(page.eval(ring),
+            json({"promptBody", true, "solid", "2px", true, "2px"}));
+
+  // Pointer: each click lands (it changes the selection or the expansion,
+  // or focuses) and no element shows the ring.
+  const std::vector<std::string> targets = {
+      "#t-" + keys[1].key,
+      "#arrow-" + keys[1].key,
+      "#ts-" + keys[1].key + "-" + keys[1].subs[0],
+      ".btn-accent",
+      "#promptBody",
+      "#t-" + keys[2].key,
+  };
+  for (const auto &target : targets) {
+    SCOPED_TRACE(target);
+    const auto before = page.eval("return [selection(), focused()[0]];");
+    person.click(target);
+    await_transitions(page);
+    EXPECT_NE(page.eval("return [selection(), focused()[0]];"), before);
+    EXPECT_EQ(page.eval("const e = document.querySelector(':focus-visible');"
+                        "return e && (e.id || e.textContent);"),
+              nullptr);
+    EXPECT_EQ(page.eval("return getComputedStyle(document.activeElement)."
+                        "outlineStyle;"),
+              "none");
+  }
+}
+
+// ---- Audit ----
+
+// axe-core, installed from npm when the build is configured (see
+// tests/CMakeLists.txt).
+std::string axe_core_script() {
+  std::ifstream file(AXE_CORE_SCRIPT);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Rules left out of the audit, each for a reason of the page's design:
+constexpr const char *audit_options = R"js({
+  rules: {
+    // The dim text colours (--text-dim, --text-muted on the dark cards) are
+    // part of the design and fixed.
+    'color-contrast': { enabled: false },
+    // The page has no title element: the window title belongs to the native
+    // window that shows it.
+    'document-title': { enabled: false },
+  },
+})js";
+
+struct AuditCase {
+  const char *name;
+  const char *setup; // script that brings the page into the state
+};
+
+void PrintTo(const AuditCase &audit_case, std::ostream *out) {
+  *out << audit_case.name;
+}
+
+class AccessibilityAudit : public ::testing::TestWithParam<AuditCase> {};
+
+TEST_P(AccessibilityAudit, NoSeriousOrCriticalViolation) {
+  const std::string axe = axe_core_script();
+  ASSERT_FALSE(axe.empty())
+      << "axe-core is missing at " AXE_CORE_SCRIPT
+         ": configuring the build installs it with npm, which failed (see "
+         "the configure output)";
+  PageView page;
+  page.eval(GetParam().setup);
+  await_transitions(page);
+  EXPECT_EQ(page.eval(axe + "\nreturn axe.version.split('.')[0];"), "4");
+  const auto result =
+      page.eval(std::string("const options = ") + audit_options + R"js(;
+    const result = await axe.run(document, options);
+    const serious = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+    return {
+      violations: serious.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) })),
+      passed: result.passes.map((p) => p.id),
+      excluded: [...result.passes, ...result.violations, ...result.incomplete, ...result.inapplicable]
+        .map((r) => r.id).filter((id) => id === 'color-contrast' || id === 'document-title'),
+    };
+  )js");
+  ASSERT_FALSE(result.is_null());
+  EXPECT_EQ(result["violations"], json::array())
+      << result["violations"].dump(1);
+  // The audit looked at the switches, the arrows and the field.
+  for (const char *rule :
+       {"aria-toggle-field-name", "aria-command-name", "nested-interactive",
+        "label", "aria-allowed-attr", "aria-valid-attr-value"}) {
+    EXPECT_NE(std::find(result["passed"].begin(), result["passed"].end(), rule),
+              result["passed"].end())
+        << rule;
+  }
+  EXPECT_EQ(result["excluded"], json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, AccessibilityAudit,
+    ::testing::Values(
+        AuditCase{"Initial", ""},
+        AuditCase{"AfterADraw", "document.getElementById('projectName').value "
+                                "= 'Apollo'; doRandomize();"},
+        AuditCase{"EverythingOff", "doToggleAll(); doRandomize();"},
+        AuditCase{
+            "EveryListOpen",
+            "for (const a of document.querySelectorAll('.expand-arrow')) "
+            "a.click(); toggleSub(Object.keys(cats)[0], "
+            "Object.keys(cats[Object.keys(cats)[0]].subcategories)[0]);"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Reduced motion ----
+
+// WebKitGTK answers prefers-reduced-motion from GTK's gtk-enable-animations
+// setting, the one a desktop's "reduce animation" switch turns off. So the
+// test turns that setting off for real (and restores it), instead of reading
+// the style sheet's rules or loading a rewritten copy of the page: the page
+// is the real one and the media query is matched by the engine itself.
+class Animations {
+public:
+  explicit Animations(bool enabled) {
+    g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &saved_,
+                 nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations",
+                 enabled ? TRUE : FALSE, nullptr);
+  }
+  ~Animations() {
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", saved_,
+                 nullptr);
+  }
+  Animations(const Animations &) = delete;
+  Animations &operator=(const Animations &) = delete;
+
+private:
+  gboolean saved_ = TRUE;
+};
+
+// Everything that moves when the script acts: a list opening, a category
+// switching off, a draw (pulse and toast). After each, the animations that
+// run; at the end the states reached, and every transition duration.
+constexpr const char *motions = R"js(
+const key = Object.keys(cats)[0];
+const running = {};
+const note = (what) => {
+  running[what] = document.getAnimations().map((a) => a.transitionProperty || a.animationName);
+};
+const e = (id) => document.getElementById(id);
+e('arrow-' + key).click(); note('arrow');
+e('t-' + key).click(); note('switch');
+doRandomize(); note('draw');
+const list = e('subs-' + key);
+const durations = new Set();
+for (const el of document.querySelectorAll('*')) {
+  for (const pseudo of [null, '::after', '::before']) {
+    const s = getComputedStyle(el, pseudo);
+    for (const d of [...s.transitionDuration.split(', '), ...s.animationDuration.split(', ')]) durations.add(d);
+  }
+}
+return {
+  reduced: matchMedia('(prefers-reduced-motion: reduce)').matches,
+  running,
+  durations: [...durations].sort(),
+  ends: [list.offsetHeight === list.scrollHeight && list.offsetHeight > 0,
+         getComputedStyle(e('arrow-' + key)).transform, getComputedStyle(e('toast')).opacity,
+         getComputedStyle(e('t-' + key)).backgroundColor, e('randomizeBtn').className],
+};
+)js";
+
+TEST(ReducedMotion,
+     NoTransitionOrAnimationRunsWhenTheDesktopAsksForLessMotion) {
+  json normal;
+  {
+    const Animations animations(true);
+    PageView page;
+    normal = page.eval(motions);
+  }
+  const Animations animations(false);
+  PageView page;
+  const auto reduced = page.eval(motions);
+
+  // Normally every action starts something.
+  EXPECT_EQ(normal["reduced"], false);
+  EXPECT_GT(normal["durations"].size(), 1U);
+  for (const auto &[what, running] : normal["running"].items()) {
+    EXPECT_FALSE(running.empty()) << what;
+  }
+  EXPECT_NE(std::find(normal["running"]["draw"].begin(),
+                      normal["running"]["draw"].end(), "pulse-glow"),
+            normal["running"]["draw"].end());
+
+  EXPECT_EQ(reduced["reduced"], true);
+  for (const auto &[what, running] : reduced["running"].items()) {
+    EXPECT_EQ(running, json::array()) << what;
+  }
+  EXPECT_EQ(reduced["durations"], json({"0s"}));
+  // The end states are the same, reached at once; only the motion is gone.
+  EXPECT_EQ(reduced["ends"],
+            json({true, "matrix(0, 1, -1, 0, 0, 0)", "1", "rgb(30, 45, 72)",
+                  "btn btn-primary pulsing"}));
+  EXPECT_EQ(reduced["running"].size(), normal["running"].size());
+}
+
+} // namespace
+} // namespace vortema::testing
