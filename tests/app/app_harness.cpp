@@ -14,15 +14,6 @@
 namespace vortema::testing {
 namespace {
 
-std::vector<const char *> c_strings(const std::vector<std::string> &strings) {
-  std::vector<const char *> pointers;
-  for (const auto &s : strings) {
-    pointers.push_back(s.c_str());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 std::string temporary_file_path() {
   gchar *path = nullptr;
   const int fd = g_file_open_tmp("vortema-stderr-XXXXXX", &path, nullptr);

@@ -6,6 +6,13 @@
 namespace vortema::testing {
 namespace {
 
+struct Communication {
+  bool finished = false;
+  GBytes *output = nullptr;
+};
+
+} // namespace
+
 std::vector<const char *> c_strings(const std::vector<std::string> &strings) {
   std::vector<const char *> pointers;
   for (const auto &s : strings) {
@@ -14,13 +21,6 @@ std::vector<const char *> c_strings(const std::vector<std::string> &strings) {
   pointers.push_back(nullptr);
   return pointers;
 }
-
-struct Communication {
-  bool finished = false;
-  GBytes *output = nullptr;
-};
-
-} // namespace
 
 std::vector<std::string> child_environment(const EnvironmentChanges &changes) {
   gchar **env = g_get_environ();

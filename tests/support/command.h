@@ -11,6 +11,10 @@ namespace vortema::testing {
 // Environment changes for a child: a value, or nullopt to remove the variable.
 using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
 
+// A NULL-terminated array of the strings, for argv- and envp-style calls; it
+// points into `strings`, which must outlive it.
+std::vector<const char *> c_strings(const std::vector<std::string> &strings);
+
 // The test's own environment with the changes applied, for a child process.
 std::vector<std::string> child_environment(const EnvironmentChanges &changes);
 
