@@ -1,0 +1,55 @@
+#include "bare_view.h"
+
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+
+namespace vortema::bench {
+namespace {
+
+constexpr const char *clipboard_prefix = "clipboard:";
+
+// The page message channel the app gives the page, word for word.
+constexpr const char *page_message_channel = R"js(
+Object.defineProperty(window, "ipc", {
+  value: Object.freeze({
+    postMessage: function (message) {
+      window.webkit.messageHandlers.ipc.postMessage(
+        typeof message === "string" ? message.toWellFormed() : message);
+    },
+  }),
+});
+)js";
+
+void copy_to_clipboard(WebKitUserContentManager *,
+                       WebKitJavascriptResult *result, gpointer) {
+  char *body =
+      jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  const std::size_t prefix = std::strlen(clipboard_prefix);
+  if (body != nullptr && std::strncmp(body, clipboard_prefix, prefix) == 0) {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+                           body + prefix, -1);
+  }
+  g_free(body);
+}
+
+} // namespace
+
+GtkWidget *bare_web_view(const std::string &page_text) {
+  WebKitUserContentManager *manager = webkit_user_content_manager_new();
+  g_signal_connect(manager, "script-message-received::ipc",
+                   G_CALLBACK(copy_to_clipboard), nullptr);
+  webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+  WebKitUserScript *channel = webkit_user_script_new(
+      page_message_channel, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, channel);
+  webkit_user_script_unref(channel);
+
+  GtkWidget *view = webkit_web_view_new_with_user_content_manager(manager);
+  g_object_unref(manager);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page_text.c_str(), nullptr);
+  return view;
+}
+
+} // namespace vortema::bench

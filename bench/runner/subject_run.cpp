@@ -1,0 +1,162 @@
+#include "subject_run.h"
+
+#include "fresh_home.h"
+#include "process_tree.h"
+#include "x_observer.h"
+#include "xvfb.h"
+
+#include <glib.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vortema::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view prompt_opening =
+    "This came down from management and we have to comply.";
+
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::vector<char *> c_strings(std::vector<std::string> &strings) {
+  std::vector<char *> pointers;
+  for (auto &s : strings) {
+    pointers.push_back(s.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Starts the command in a process group of its own, output to a file.
+pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
+            const std::filesystem::path &output) {
+  auto args = c_strings(argv);
+  auto envp = c_strings(env);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int nothing = open("/dev/null", O_RDONLY);
+    dup2(nothing, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  if (pid < 0) {
+    throw std::runtime_error("cannot fork");
+  }
+  setpgid(pid, pid);
+  return pid;
+}
+
+bool gone(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) {
+    return true;
+  }
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() &&
+         (line[close + 2] == 'Z' || line[close + 2] == 'X');
+}
+
+// Ends the subject and every process below it, and waits until they are gone.
+void end_tree(pid_t pid) {
+  const auto tree = process_tree(pid);
+  kill(-pid, SIGKILL);
+  for (int member : tree) {
+    kill(member, SIGKILL);
+  }
+  waitpid(pid, nullptr, 0);
+  const auto deadline = Clock::now() + 10s;
+  for (int member : tree) {
+    while (!gone(member) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+}
+
+std::string tail_of(const std::filesystem::path &file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string all = text.str();
+  return all.size() > 600 ? all.substr(all.size() - 600) : all;
+}
+
+} // namespace
+
+RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
+  RunFigures figures;
+  WorkFolder work;
+  testing::Xvfb xvfb(1600, 1000);
+  XObserver x(xvfb.display());
+  auto argv = subject.command(work.path());
+  const auto output = work.path() / "output.log";
+
+  const auto started = Clock::now();
+  const pid_t pid = spawn(
+      argv,
+      subject_environment(xvfb.display(), work.path(), subject.environment),
+      output);
+  const auto deadline = started + settings.limit;
+  auto next_enter = Clock::time_point::max();
+  while (!x.clipboard_taken_at() && Clock::now() < deadline) {
+    x.take_events_until(std::min(next_enter, deadline));
+    const auto now = Clock::now();
+    if (x.window() && !x.clipboard_taken_at() &&
+        (next_enter == Clock::time_point::max() || now >= next_enter)) {
+      x.press_enter(*x.window());
+      ++figures.enter_presses;
+      next_enter = now + settings.enter_interval;
+    }
+  }
+  if (!x.clipboard_taken_at()) {
+    figures.failure =
+        x.window() ? "no copy within the limit" : "no window within the limit";
+    end_tree(pid);
+    figures.failure += "; output: " + tail_of(output);
+    return figures;
+  }
+  figures.startup_cpu_ms = total_cpu_seconds(process_tree(pid)) * 1000;
+  figures.window_ms = milliseconds(x.window_mapped_at() - started);
+  figures.first_copy_ms = milliseconds(*x.clipboard_taken_at() - started);
+  const auto copied = x.read_clipboard(5s);
+  if (!copied || !copied->starts_with(prompt_opening)) {
+    figures.failure = "the clipboard holds no prompt";
+    end_tree(pid);
+    return figures;
+  }
+
+  x.wait_for_clipboard_quiet(settings.copies_over, settings.limit);
+  figures.later_copies = x.clipboard_changes() - 1;
+  std::this_thread::sleep_until(x.clipboard_last_taken_at() + settings.settle);
+  const auto tree = process_tree(pid);
+  figures.processes = static_cast<int>(tree.size());
+  figures.pss_kib = total_pss_kib(tree);
+  figures.own_pss_kib = total_own_pss_kib(tree);
+  const auto before = sample_threads(tree);
+  std::this_thread::sleep_for(settings.quiet);
+  const auto cost = cost_between(before, sample_threads(process_tree(pid)));
+  figures.quiet_cpu_ms = cost.cpu_ms;
+  figures.quiet_wakeups_per_s =
+      static_cast<double>(cost.wakeups) /
+      std::chrono::duration<double>(settings.quiet).count();
+  end_tree(pid);
+  figures.ok = true;
+  return figures;
+}
+
+} // namespace vortema::bench

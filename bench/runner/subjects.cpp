@@ -1,0 +1,93 @@
+#include "subjects.h"
+
+#include "assets.h"
+#include "page_text.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace vortema::bench {
+namespace {
+
+// A browser gives the page no window.ipc. This stand-in writes the clipboard
+// message's text with the browser's own clipboard, inside the key press that
+// caused the draw, and ignores every other message.
+constexpr const char *ipc_stand_in = R"html(<script>
+window.ipc = Object.freeze({
+  postMessage(message) {
+    if (typeof message !== "string" || !message.startsWith("clipboard:")) return;
+    const text = message.slice("clipboard:".length);
+    const write = (event) => {
+      event.clipboardData.setData("text/plain", text);
+      event.preventDefault();
+    };
+    document.addEventListener("copy", write, { once: true });
+    if (!document.execCommand("copy")) {
+      document.removeEventListener("copy", write);
+      navigator.clipboard.writeText(text).catch(() => {});
+    }
+  },
+});
+</script>
+)html";
+
+std::string page_with_stand_in() {
+  std::string page =
+      build_page_text(assets::page_template(), assets::catalogue_document());
+  // At the end of the head: before the page's own script, and after the
+  // charset declaration, which must come within the first 1024 bytes.
+  const auto head_end = page.find("</head>");
+  if (head_end == std::string::npos) {
+    throw std::runtime_error("the page has no </head>");
+  }
+  page.insert(head_end, ipc_stand_in);
+  return page;
+}
+
+} // namespace
+
+Subject app_subject(const std::string &name, const std::string &binary) {
+  return {name,
+          [binary](const std::filesystem::path &) {
+            return std::vector<std::string>{binary};
+          },
+          {}};
+}
+
+Subject floor_subject(const std::string &binary, bool default_renderer) {
+  Subject floor{default_renderer ? "floor, default renderer" : "floor",
+                [binary](const std::filesystem::path &) {
+                  return std::vector<std::string>{binary};
+                },
+                {}};
+  if (!default_renderer) {
+    floor.environment.emplace_back("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+  }
+  return floor;
+}
+
+Subject chromium_subject(const std::string &binary) {
+  return {"Chromium",
+          [binary](const std::filesystem::path &work) {
+            const auto page = work / "page.html";
+            std::ofstream(page, std::ios::binary) << page_with_stand_in();
+            return std::vector<std::string>{
+                binary,
+                "--app=file://" + page.string(),
+                "--user-data-dir=" + (work / "profile").string(),
+                "--window-size=1320,860",
+                "--no-first-run",
+                "--no-default-browser-check",
+                "--disable-background-networking",
+                "--disable-component-update",
+                "--disable-sync",
+                "--disable-gpu",
+                // The benchmark runs as root, where Chromium starts only
+                // without its sandbox.
+                "--no-sandbox",
+            };
+          },
+          {}};
+}
+
+} // namespace vortema::bench

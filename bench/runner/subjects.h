@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vortema::bench {
+
+// One program under measurement.
+struct Subject {
+  std::string name;
+  // The command line, given the run's own empty folder (which the command
+  // may fill, and which serves as the program's home).
+  std::function<std::vector<std::string>(const std::filesystem::path &work)>
+      command;
+  // Set in its environment on top of the runner's own (see fresh_home.h).
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+Subject app_subject(const std::string &name, const std::string &binary);
+
+// The floor runs with the renderer the app chooses for itself at start-up
+// (WEBKIT_DISABLE_DMABUF_RENDERER=1), so that the two differ only in what
+// the app does on top of a bare view; or, with `default_renderer`, with
+// whatever WebKit picks by default.
+Subject floor_subject(const std::string &binary, bool default_renderer = false);
+
+// The same page in a Chromium app window, with a fresh profile and the
+// browser's network and background features off. The page text gets a small
+// window.ipc stand-in (see subjects.cpp) for this subject only.
+Subject chromium_subject(const std::string &binary);
+
+} // namespace vortema::bench
