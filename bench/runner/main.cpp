@@ -17,6 +17,7 @@
 #include "xvfb.h"
 
 #include <glib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -111,6 +112,8 @@ void progress(const std::string &what, const RunFigures &run) {
                  what.c_str(), run.first_copy_ms, run.enter_presses,
                  run.later_copies, run.pss_kib / 1024.0, run.quiet_cpu_ms,
                  run.quiet_wakeups_per_s, run.own_pss_kib / 1024.0);
+    std::fprintf(stderr, "  %-24s busiest when idle: %s\n", "",
+                 run.quiet_busiest.c_str());
   } else {
     std::fprintf(stderr, "  %-24s FAILED: %s\n", what.c_str(),
                  run.failure.c_str());
@@ -175,6 +178,8 @@ PageRun time_page(const std::string &program, const std::string &view,
 
 int main(int argc, char **argv) try {
   const Options options = parse_options(argc, argv);
+  // Processes that a subject detaches from itself stay in the runner's view.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
 
   Report report;
   report.date = now_text();

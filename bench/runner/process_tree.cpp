@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +13,13 @@ namespace vortema::bench {
 namespace {
 
 std::string proc(int pid) { return "/proc/" + std::to_string(pid); }
+
+std::string first_line(const std::filesystem::path &file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
 
 // The fields of /proc/PID/stat after the command name, which may hold spaces.
 std::vector<std::string> stat_fields(const std::string &path) {
@@ -73,6 +81,8 @@ std::vector<int> process_tree(int root) {
   return tree;
 }
 
+std::string process_name(int pid) { return first_line(proc(pid) + "/comm"); }
+
 long total_pss_kib(const std::vector<int> &pids) {
   long total = 0;
   for (int pid : pids) {
@@ -121,6 +131,8 @@ ThreadSample sample_threads(const std::vector<int> &pids) {
         sample.run_ns[key] = run_ns;
         sample.wakeups[key] =
             status_value(entry.path() / "status", "voluntary_ctxt_switches:");
+        sample.names[key] = first_line(proc(pid) + "/comm") + "/" +
+                            first_line(entry.path() / "comm");
       }
     }
   }
@@ -129,12 +141,20 @@ ThreadSample sample_threads(const std::vector<int> &pids) {
 
 QuietCost cost_between(const ThreadSample &before, const ThreadSample &after) {
   QuietCost cost;
+  std::vector<std::pair<double, std::string>> threads;
   for (const auto &[thread, run_ns] : after.run_ns) {
     const auto was = before.run_ns.find(thread);
-    cost.cpu_ms +=
+    const double ms =
         static_cast<double>(run_ns -
                             (was != before.run_ns.end() ? was->second : 0)) /
         1e6;
+    cost.cpu_ms += ms;
+    threads.emplace_back(ms, after.names.at(thread));
+  }
+  std::sort(threads.rbegin(), threads.rend());
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, threads.size()); ++i) {
+    cost.busiest += (i > 0 ? ", " : "") + threads[i].second + " " +
+                    std::to_string(static_cast<int>(threads[i].first)) + " ms";
   }
   for (const auto &[thread, count] : after.wakeups) {
     const auto was = before.wakeups.find(thread);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,9 @@ namespace vortema::bench {
 
 // A process and every process below it, at any depth.
 std::vector<int> process_tree(int root);
+
+// The command name of a process ("" once it is gone).
+std::string process_name(int pid);
 
 // Total proportional set size of the processes, in KiB: shared pages are
 // counted once across the whole tree.
@@ -28,6 +32,7 @@ double total_cpu_seconds(const std::vector<int> &pids);
 struct ThreadSample {
   std::map<std::pair<int, int>, long long> run_ns;  // (pid, tid) -> CPU time
   std::map<std::pair<int, int>, long long> wakeups; // voluntary switches
+  std::map<std::pair<int, int>, std::string> names; // "process/thread"
 };
 
 ThreadSample sample_threads(const std::vector<int> &pids);
@@ -37,6 +42,9 @@ ThreadSample sample_threads(const std::vector<int> &pids);
 struct QuietCost {
   double cpu_ms = 0;
   long long wakeups = 0;
+  // The threads that used the most CPU time, "process/thread ms", busiest
+  // first.
+  std::string busiest;
 };
 
 QuietCost cost_between(const ThreadSample &before, const ThreadSample &after);

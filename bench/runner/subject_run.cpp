@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,20 +73,58 @@ bool gone(int pid) {
          (line[close + 2] == 'Z' || line[close + 2] == 'X');
 }
 
-// Ends the subject and every process below it, and waits until they are gone.
+// Every process the subject has started. The runner is a subreaper (see
+// main.cpp), so helpers that detach themselves from the subject (Chromium's
+// crash handlers do) become the runner's children instead of init's: they
+// count too. The runner's only other child then is the X server.
+std::vector<int> subject_tree(pid_t subject) {
+  std::vector<int> tree;
+  for (int process : process_tree(subject)) {
+    if (!gone(process)) {
+      tree.push_back(process);
+    }
+  }
+  for (int process : process_tree(getpid())) {
+    if (process != getpid() && process_name(process) != "Xvfb" &&
+        !gone(process) &&
+        std::find(tree.begin(), tree.end(), process) == tree.end()) {
+      tree.push_back(process);
+    }
+  }
+  return tree;
+}
+
+// Reaps the runner's children that have ended, whoever started them.
+void reap_ended_children() {
+  for (int process : process_tree(getpid())) {
+    if (process != getpid() && gone(process)) {
+      waitpid(process, nullptr, WNOHANG);
+    }
+  }
+}
+
+// Ends every process of the subject and waits until they are gone.
 void end_tree(pid_t pid) {
-  const auto tree = process_tree(pid);
+  const auto tree = subject_tree(pid);
   kill(-pid, SIGKILL);
   for (int member : tree) {
     kill(member, SIGKILL);
   }
-  waitpid(pid, nullptr, 0);
-  const auto deadline = Clock::now() + 10s;
-  for (int member : tree) {
-    while (!gone(member) && Clock::now() < deadline) {
-      std::this_thread::sleep_for(10ms);
+  // The members that are the runner's children, now or once their parent
+  // has gone, are reaped here; the others by their own parents.
+  const auto reap = [&tree] {
+    for (int member : tree) {
+      waitpid(member, nullptr, WNOHANG);
     }
+  };
+  const auto deadline = Clock::now() + 10s;
+  while (!std::all_of(tree.begin(), tree.end(), gone) &&
+         Clock::now() < deadline) {
+    reap();
+    std::this_thread::sleep_for(5ms);
   }
+  reap();
+  reap_ended_children();
 }
 
 std::string tail_of(const std::filesystem::path &file) {
@@ -100,6 +139,7 @@ std::string tail_of(const std::filesystem::path &file) {
 
 RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   RunFigures figures;
+  reap_ended_children();
   WorkFolder work;
   testing::Xvfb xvfb(1600, 1000);
   XObserver x(xvfb.display());
@@ -130,7 +170,7 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
     figures.failure += "; output: " + tail_of(output);
     return figures;
   }
-  figures.startup_cpu_ms = total_cpu_seconds(process_tree(pid)) * 1000;
+  figures.startup_cpu_ms = total_cpu_seconds(subject_tree(pid)) * 1000;
   figures.window_ms = milliseconds(x.window_mapped_at() - started);
   figures.first_copy_ms = milliseconds(*x.clipboard_taken_at() - started);
   const auto copied = x.read_clipboard(5s);
@@ -143,14 +183,15 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   x.wait_for_clipboard_quiet(settings.copies_over, settings.limit);
   figures.later_copies = x.clipboard_changes() - 1;
   std::this_thread::sleep_until(x.clipboard_last_taken_at() + settings.settle);
-  const auto tree = process_tree(pid);
+  const auto tree = subject_tree(pid);
   figures.processes = static_cast<int>(tree.size());
   figures.pss_kib = total_pss_kib(tree);
   figures.own_pss_kib = total_own_pss_kib(tree);
   const auto before = sample_threads(tree);
   std::this_thread::sleep_for(settings.quiet);
-  const auto cost = cost_between(before, sample_threads(process_tree(pid)));
+  const auto cost = cost_between(before, sample_threads(subject_tree(pid)));
   figures.quiet_cpu_ms = cost.cpu_ms;
+  figures.quiet_busiest = cost.busiest;
   figures.quiet_wakeups_per_s =
       static_cast<double>(cost.wakeups) /
       std::chrono::duration<double>(settings.quiet).count();

@@ -37,6 +37,7 @@ struct RunFigures {
   int processes = 0;              // in the tree then
   double quiet_cpu_ms = 0;        // whole tree, over the quiet period
   double quiet_wakeups_per_s = 0; // voluntary context switches, all threads
+  std::string quiet_busiest;      // the busiest threads then
 };
 
 // Starts the subject under a private X server, in a fresh home folder, with
