@@ -133,7 +133,13 @@ std::vector<double> numbers(std::istringstream &line) {
 PageRun time_page(const std::string &program, const std::string &view,
                   int draws, const std::string &display) {
   WorkFolder work;
-  const auto environment = subject_environment(display, work.path());
+  // The floor's view gets the renderer the app chooses for itself, as the
+  // floor program does in the rounds (subjects.h).
+  std::vector<std::pair<std::string, std::string>> extra;
+  if (view == "floor") {
+    extra.emplace_back("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+  }
+  const auto environment = subject_environment(display, work.path(), extra);
   std::vector<const gchar *> env;
   for (const auto &variable : environment) {
     env.push_back(variable.c_str());
