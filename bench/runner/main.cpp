@@ -222,9 +222,11 @@ int main(int argc, char **argv) try {
     report.series.push_back({subject.name, {}});
   }
 
-  std::fprintf(stderr, "Warm-up round (not recorded)\n");
-  for (const auto &subject : subjects) {
-    progress(subject.name, measure_run(subject, report.settings));
+  if (options.rounds > 0) {
+    std::fprintf(stderr, "Warm-up round (not recorded)\n");
+    for (const auto &subject : subjects) {
+      progress(subject.name, measure_run(subject, report.settings));
+    }
   }
   for (int round = 1; round <= options.rounds; ++round) {
     std::fprintf(stderr, "Round %d of %d\n", round, options.rounds);
