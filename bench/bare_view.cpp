@@ -1,34 +1,20 @@
 #include "bare_view.h"
 
-#include <webkit2/webkit2.h>
+#include "clipboard_message.h"
+#include "page_message_channel.h"
 
-#include <cstring>
+#include <webkit2/webkit2.h>
 
 namespace vortema::bench {
 namespace {
-
-constexpr const char *clipboard_prefix = "clipboard:";
-
-// The page message channel the app gives the page, word for word.
-constexpr const char *page_message_channel = R"js(
-Object.defineProperty(window, "ipc", {
-  value: Object.freeze({
-    postMessage: function (message) {
-      window.webkit.messageHandlers.ipc.postMessage(
-        typeof message === "string" ? message.toWellFormed() : message);
-    },
-  }),
-});
-)js";
 
 void copy_to_clipboard(WebKitUserContentManager *,
                        WebKitJavascriptResult *result, gpointer) {
   char *body =
       jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-  const std::size_t prefix = std::strlen(clipboard_prefix);
-  if (body != nullptr && std::strncmp(body, clipboard_prefix, prefix) == 0) {
+  if (const auto text = clipboard_text(body != nullptr ? body : "")) {
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
-                           body + prefix, -1);
+                           text->data(), static_cast<gint>(text->size()));
   }
   g_free(body);
 }
@@ -39,7 +25,8 @@ GtkWidget *bare_web_view(const std::string &page_text) {
   WebKitUserContentManager *manager = webkit_user_content_manager_new();
   g_signal_connect(manager, "script-message-received::ipc",
                    G_CALLBACK(copy_to_clipboard), nullptr);
-  webkit_user_content_manager_register_script_message_handler(manager, "ipc");
+  webkit_user_content_manager_register_script_message_handler(
+      manager, message_handler_name);
   WebKitUserScript *channel = webkit_user_script_new(
       page_message_channel, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "gobject_ptr.h"
 #include "own_page.h"
+#include "page_message_channel.h"
 
 #include <webkit2/webkit2.h>
 
@@ -9,23 +10,6 @@
 
 namespace vortema {
 namespace {
-
-constexpr const char *message_handler_name = "ipc";
-
-// The page message channel: a non-reassignable window.ipc holding a frozen
-// object whose only member is postMessage. A lone surrogate has no UTF-8
-// form and would cut the text short on its way to the shell, so strings go
-// as well-formed text, with U+FFFD in its place.
-constexpr const char *page_message_channel = R"js(
-Object.defineProperty(window, "ipc", {
-  value: Object.freeze({
-    postMessage: function (message) {
-      window.webkit.messageHandlers.ipc.postMessage(
-        typeof message === "string" ? message.toWellFormed() : message);
-    },
-  }),
-});
-)js";
 
 void deliver_page_message(WebKitUserContentManager * /*manager*/,
                           WebKitJavascriptResult *result, gpointer data) {
