@@ -73,22 +73,11 @@ window.focused = () => {
   const e = document.activeElement;
   return [e.id || e.textContent, e.matches(':focus-visible')];
 };
-return Object.keys(cats).map((key) => [key, Object.keys(cats[key].subcategories)]);
 )js";
 
-// The catalogue's keys, in order: each category key with its subcategory keys.
-struct Keys {
-  std::string key;
-  std::vector<std::string> subs;
-};
-
-std::vector<Keys> install_helpers(PageView &page) {
-  std::vector<Keys> keys;
-  for (const auto &entry : page.eval(helpers)) {
-    keys.push_back({entry[0].get<std::string>(),
-                    entry[1].get<std::vector<std::string>>()});
-  }
-  return keys;
+std::vector<CatalogueKeys> install_helpers(PageView &page) {
+  page.eval(helpers);
+  return catalogue_keys(page);
 }
 
 std::string window_id(PageView &page) {
@@ -185,7 +174,7 @@ json aria_violations(PageView &page) {
 json focused(PageView &page) { return page.eval("return focused();"); }
 
 // The selection with every switch at `on` and every list closed.
-json everything(const std::vector<Keys> &keys, bool on) {
+json everything(const std::vector<CatalogueKeys> &keys, bool on) {
   json state = {{"enabled", json::object()},
                 {"subEnabled", json::object()},
                 {"open", json::object()}};
@@ -317,7 +306,7 @@ TEST(Accessibility, TabVisitsEveryControlInDisplayOrderAndOnlyOpenLists) {
   PageView page;
   const auto keys = install_helpers(page);
   Person person(page);
-  const Keys &open = keys[1];
+  const CatalogueKeys &open = keys[1];
   page.eval(R"js(
     document.getElementById('arrow-' + Object.keys(cats)[1]).click();
     window.visits = [];
@@ -367,7 +356,7 @@ TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
   PageView page;
   const auto keys = install_helpers(page);
   Person person(page);
-  const Keys &first = keys[0];
+  const CatalogueKeys &first = keys[0];
   ASSERT_GE(first.subs.size(), 2U);
   auto expected = everything(keys, true);
   const std::string badge =
@@ -463,11 +452,11 @@ TEST(Accessibility, SpaceAndEnterActExactlyAsAClickOnTheSameControl) {
   await_transitions(pressed);
 
   // A category half-way down the panel, with at least two subcategories.
-  auto found = std::find_if(keys.begin() + static_cast<long>(keys.size() / 2),
-                            keys.end(),
-                            [](const Keys &k) { return k.subs.size() >= 2; });
+  auto found = std::find_if(
+      keys.begin() + static_cast<long>(keys.size() / 2), keys.end(),
+      [](const CatalogueKeys &k) { return k.subs.size() >= 2; });
   ASSERT_NE(found, keys.end());
-  const Keys &category = *found;
+  const CatalogueKeys &category = *found;
   struct Case {
     std::string id;
     const char *key;

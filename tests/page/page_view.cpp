@@ -131,4 +131,15 @@ void PageView::resize(int width, int height) {
   }
 }
 
+std::vector<CatalogueKeys> catalogue_keys(PageView &page) {
+  std::vector<CatalogueKeys> keys;
+  for (const auto &entry :
+       page.eval("return Object.keys(cats).map((key) => "
+                 "[key, Object.keys(cats[key].subcategories)]);")) {
+    keys.push_back({entry[0].get<std::string>(),
+                    entry[1].get<std::vector<std::string>>()});
+  }
+  return keys;
+}
+
 } // namespace vortema::testing

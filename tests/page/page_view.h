@@ -52,6 +52,15 @@ private:
   PageMessageHandler forward_;
 };
 
+// The catalogue's keys, in order: each category key with its subcategory keys.
+struct CatalogueKeys {
+  std::string key;
+  std::vector<std::string> subs;
+};
+
+// The keys of the catalogue the page holds, read from the page's `cats`.
+std::vector<CatalogueKeys> catalogue_keys(PageView &page);
+
 // The page text the app shows: the template with the catalogue inserted.
 std::string standard_page_text();
 

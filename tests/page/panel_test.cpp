@@ -60,22 +60,11 @@ window.part = (key, subKey, which) => {
                               : document.getElementById('ts-' + key + '-' + subKey).closest('.sub-item');
   return which === 'row' ? row : row.children[which];
 };
-return Object.keys(cats).map((key) => [key, Object.keys(cats[key].subcategories)]);
 )js";
 
-// The catalogue's keys, in order: each category key with its subcategory keys.
-struct Keys {
-  std::string key;
-  std::vector<std::string> subs;
-};
-
-std::vector<Keys> install_helpers(PageView &page) {
-  std::vector<Keys> keys;
-  for (const auto &entry : page.eval(helpers)) {
-    keys.push_back({entry[0].get<std::string>(),
-                    entry[1].get<std::vector<std::string>>()});
-  }
-  return keys;
+std::vector<CatalogueKeys> install_helpers(PageView &page) {
+  page.eval(helpers);
+  return catalogue_keys(page);
 }
 
 std::string quoted(const std::string &text) { return json(text).dump(); }
@@ -111,7 +100,8 @@ std::string badge(PageView &page) {
 }
 
 // The first category with at least `count` subcategories.
-const Keys &category_with(const std::vector<Keys> &keys, std::size_t count) {
+const CatalogueKeys &category_with(const std::vector<CatalogueKeys> &keys,
+                                   std::size_t count) {
   for (const auto &category : keys) {
     if (category.subs.size() >= count) {
       return category;
@@ -331,19 +321,20 @@ TEST(Panel, ToggleAllFromAllOnSwitchesEverythingOffAndDimsEveryRow) {
 TEST(Panel, ToggleAllFromAnyPartialStateSwitchesEverythingOn) {
   struct Case {
     const char *name;
-    std::string (*setup)(const Keys &category);
+    std::string (*setup)(const CatalogueKeys &category);
     const char *badge_before;
   };
   const Case cases[] = {
       {"one subcategory off",
-       [](const Keys &c) {
+       [](const CatalogueKeys &c) {
          return click_arrow(c.key) + click_sub(c.key, c.subs[0]);
        },
        "33/34"},
       {"one category off",
-       [](const Keys &c) { return click_category(c.key, "0"); }, nullptr},
+       [](const CatalogueKeys &c) { return click_category(c.key, "0"); },
+       nullptr},
       {"all off but one subcategory",
-       [](const Keys &c) {
+       [](const CatalogueKeys &c) {
          return std::string(click_toggle_all) + click_arrow(c.key) +
                 click_sub(c.key, c.subs[1]);
        },
@@ -389,7 +380,7 @@ TEST(Panel, ToggleAllNeverTouchesExpansion) {
 
 // The selection as the panel's rules say it must be, kept beside the page.
 struct Model {
-  explicit Model(const std::vector<Keys> &keys) : keys(keys) {
+  explicit Model(const std::vector<CatalogueKeys> &keys) : keys(keys) {
     for (const auto &category : keys) {
       on.emplace_back(category.subs.size(), true);
       open.push_back(false);
@@ -433,7 +424,7 @@ struct Model {
     return state;
   }
 
-  const std::vector<Keys> &keys;
+  const std::vector<CatalogueKeys> &keys;
   std::vector<std::vector<bool>> on;
   std::vector<bool> open;
 };
