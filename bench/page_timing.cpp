@@ -12,7 +12,7 @@
 #include "assets.h"
 #include "bare_view.h"
 #include "clipboard_bridge.h"
-#include "environment.h"
+#include "renderer_default.h"
 #include "page_text.h"
 #include "web_view.h"
 

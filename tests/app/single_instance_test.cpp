@@ -4,7 +4,7 @@
 // a desktop group it under the installed desktop entry.
 #include "app_harness.h"
 
-#include "app_shell.h"
+#include "app_identity.h"
 
 #include <gtest/gtest.h>
 

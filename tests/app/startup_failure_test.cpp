@@ -1,6 +1,6 @@
 // Start-up failures that only GTK or WebKit could cause, reached through the
 // start-up steps that the shell takes as a parameter.
-#include "app_shell.h"
+#include "startup.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -51,23 +51,26 @@ std::unique_ptr<testing::Xvfb> StartupFailure::xvfb_;
 TEST_F(StartupFailure, WindowThatCannotBeCreatedIsFatalWithItsPlace) {
   ShellSteps steps = standard_shell_steps();
   steps.create_window = no_window;
-  EXPECT_EXIT(run_app(steps), ::testing::ExitedWithCode(101),
-              "^vortema: [^\n]*src/app_shell\\.cpp:[0-9]+:[0-9]+: the window "
-              "could not be created: no window today\n$");
+  EXPECT_EXIT(
+      run_app(steps), ::testing::ExitedWithCode(101),
+      "^vortema: [^\n]*src/shell/startup\\.cpp:[0-9]+:[0-9]+: the window "
+      "could not be created: no window today\n$");
 }
 
 TEST_F(StartupFailure, MissingContentBoxIsFatalWithItsPlace) {
   ShellSteps steps = standard_shell_steps();
   steps.content_box = no_content_box;
-  EXPECT_EXIT(run_app(steps), ::testing::ExitedWithCode(101),
-              "^vortema: [^\n]*src/app_shell\\.cpp:[0-9]+:[0-9]+: the window "
-              "has no content box\n$");
+  EXPECT_EXIT(
+      run_app(steps), ::testing::ExitedWithCode(101),
+      "^vortema: [^\n]*src/shell/startup\\.cpp:[0-9]+:[0-9]+: the window "
+      "has no content box\n$");
 }
 
 TEST_F(StartupFailure, WebViewThatCannotBeBuiltEndsWithStatusOne) {
   ShellSteps steps = standard_shell_steps();
   steps.create_web_view = no_web_view;
-  EXPECT_EXIT(run_app(steps), ::testing::ExitedWithCode(1),
+  // As main() does with what start-up returns.
+  EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(1),
               "^Error: the web engine is missing\n$");
 }
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Checks the desktop integration of the app from outside, one aspect per call:
-#   check.sh data    SOURCE-DIR BUILD-DIR  the desktop entry, icon and metainfo
-#   check.sh install SOURCE-DIR BUILD-DIR  an install into a staging folder
-#   check.sh deb     SOURCE-DIR BUILD-DIR  the Debian package made by CPack
+#   check.sh data    SOURCE-DIR BUILD-DIR APP-ID  the desktop entry, icon and metainfo
+#   check.sh install SOURCE-DIR BUILD-DIR APP-ID  an install into a staging folder
+#   check.sh deb     SOURCE-DIR BUILD-DIR APP-ID  the Debian package made by CPack
+# APP-ID is the identifier the app registers under, as the build defines it.
 # Every failed expectation is reported; the status is 1 if there was one.
 set -euo pipefail
 
-check=${1:?usage: check.sh data|install|deb SOURCE-DIR BUILD-DIR}
+check=${1:?usage: check.sh data|install|deb SOURCE-DIR BUILD-DIR APP-ID}
 source_dir=${2:?source folder}
 build_dir=${3:?build folder}
+app_id=${4:?application identifier}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,11 +23,6 @@ fail() {
 expect_equal() { # what, expected, actual
   [[ $2 == "$3" ]] || fail "$1: expected '$2', got '$3'"
 }
-
-# The identifier the app registers under, as start-up defines it.
-app_id=$(sed -n 's/.*application_id = "\(.*\)";.*/\1/p' \
-  "$source_dir/src/app_shell.h")
-[[ -n $app_id ]] || fail "no application_id found in src/app_shell.h"
 
 desktop_entry=$source_dir/data/$app_id.desktop
 metainfo=$source_dir/data/$app_id.metainfo.xml

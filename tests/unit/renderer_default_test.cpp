@@ -1,4 +1,4 @@
-#include "environment.h"
+#include "renderer_default.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "own_page.h"
+#include "page_guard.h"
 
 #include "reload_backoff.h"
 

@@ -5,17 +5,8 @@
 #include "web_view.h"
 
 #include <string>
-#include <string_view>
 
 namespace vortema {
-
-inline constexpr std::string_view application_id = "io.vortema.Decide";
-inline constexpr const char *window_title =
-    "VORTEMA — Architecture Decision Randomizer";
-inline constexpr int window_width = 1320;
-inline constexpr int window_height = 860;
-inline constexpr int window_min_width = 900;
-inline constexpr int window_min_height = 600;
 
 // The steps of start-up that only GTK or WebKit could fail. Start-up takes
 // them as a parameter so that a test can substitute a failing one.
@@ -30,7 +21,9 @@ ShellSteps standard_shell_steps();
 
 // The whole life of the app: adjusts the environment, builds the page text,
 // opens the window with the page and runs until the window's close is
-// requested. Never returns; see main.cpp for the exit statuses.
-[[noreturn]] void run_app(const ShellSteps &steps);
+// requested, then ends the process with status 0. Returns only when the web
+// view cannot be created: with status 1, after saying why on standard error
+// and releasing the window and the application.
+int run_app(const ShellSteps &steps);
 
 } // namespace vortema

@@ -1,10 +1,11 @@
-#include "app_shell.h"
+#include "startup.h"
 
+#include "app_identity.h"
 #include "assets.h"
 #include "clipboard_bridge.h"
-#include "environment.h"
 #include "fatal.h"
 #include "page_text.h"
+#include "renderer_default.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,13 +28,13 @@ std::string gtk_failure(const GError *error) {
 // Initialises GTK and registers the process under the application
 // identifier. A second copy hands over to the first one and ends here.
 GtkApplication *start_application() {
-  GError *error = nullptr;
+  g_autoptr(GError) error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr,
                           &error)) {
     fatal(gtk_failure(error));
   }
   GtkApplication *app =
-      gtk_application_new(application_id.data(), G_APPLICATION_DEFAULT_FLAGS);
+      gtk_application_new(application_id, G_APPLICATION_DEFAULT_FLAGS);
   if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
     fatal(gtk_failure(error));
   }
@@ -102,16 +103,16 @@ ShellSteps standard_shell_steps() {
   return {create_main_window, window_content_box, create_page_view};
 }
 
-void run_app(const ShellSteps &steps) {
+int run_app(const ShellSteps &steps) {
   if (!default_dmabuf_renderer_off()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }
   const std::string page_text =
       build_page_text(assets::page_template(), assets::catalogue_document());
-  GtkApplication *app = start_application();
+  g_autoptr(GtkApplication) app = start_application();
 
-  GError *error = nullptr;
+  g_autoptr(GError) error = nullptr;
   GtkWidget *window = steps.create_window(app, &error);
   if (window == nullptr) {
     fatal(std::string("the window could not be created: ") +
@@ -130,11 +131,11 @@ void run_app(const ShellSteps &steps) {
       },
       &error);
   if (view == nullptr) {
+    // The window goes now; the application when this function returns.
     gtk_widget_destroy(window);
-    g_object_unref(app);
     std::fprintf(stderr, "Error: %s\n",
                  error != nullptr ? error->message : "unknown error");
-    std::exit(EXIT_FAILURE);
+    return EXIT_FAILURE;
   }
   run_until_close(app, window, clipboard);
 }

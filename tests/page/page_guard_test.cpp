@@ -1,6 +1,6 @@
 // The view shows the app's own page and nothing else, whatever tries to
 // navigate it away.
-#include "own_page.h"
+#include "page_guard.h"
 #include "page_view.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@ GdkAtom clipboard_manager_selection() {
 // The targets gtk_clipboard_set_text offers: UTF-8 text and the usual
 // legacy text targets.
 std::vector<GdkAtom> text_targets() {
-  GtkTargetList *list = gtk_target_list_new(nullptr, 0);
+  g_autoptr(GtkTargetList) list = gtk_target_list_new(nullptr, 0);
   gtk_target_list_add_text_targets(list, 0);
   int count = 0;
   GtkTargetEntry *entries = gtk_target_table_new_from_list(list, &count);
@@ -26,7 +26,6 @@ std::vector<GdkAtom> text_targets() {
     targets.push_back(gdk_atom_intern(entries[i].target, FALSE));
   }
   gtk_target_table_free(entries, count);
-  gtk_target_list_unref(list);
   return targets;
 }
 
@@ -43,10 +42,18 @@ ClipboardBridge::ClipboardBridge(GtkWindow *window)
             }
             return FALSE;
           }),
-          this)) {}
+          this)) {
+  // The window may go first, when start-up gives up on it.
+  g_object_add_weak_pointer(G_OBJECT(window_),
+                            reinterpret_cast<gpointer *>(&window_));
+}
 
 ClipboardBridge::~ClipboardBridge() {
-  g_signal_handler_disconnect(window_, handover_answer_handler_);
+  if (window_ != nullptr) {
+    g_signal_handler_disconnect(window_, handover_answer_handler_);
+    g_object_remove_weak_pointer(G_OBJECT(window_),
+                                 reinterpret_cast<gpointer *>(&window_));
+  }
 }
 
 void ClipboardBridge::handle_page_message(std::string_view body) {
