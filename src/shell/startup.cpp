@@ -4,6 +4,8 @@
 #include "assets.h"
 #include "clipboard_bridge.h"
 #include "fatal.h"
+#include "keyboard_shortcuts.h"
+#include "page_colours.h"
 #include "page_text.h"
 #include "renderer_default.h"
 
@@ -54,6 +56,14 @@ GtkWidget *create_main_window(GtkApplication *app, GError ** /*error*/) {
   limits.min_height = window_min_height;
   gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits,
                                 GDK_HINT_MIN_SIZE);
+  // Dark from the first frame, before the page paints.
+  g_autoptr(GtkCssProvider) background = gtk_css_provider_new();
+  const std::string css =
+      std::string("window { background-color: ") + page_background + "; }";
+  gtk_css_provider_load_from_data(background, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                 GTK_STYLE_PROVIDER(background),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   gtk_container_add(GTK_CONTAINER(window),
                     gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
   gtk_widget_show_all(window);
@@ -137,6 +147,8 @@ int run_app(const ShellSteps &steps) {
                  error != nullptr ? error->message : "unknown error");
     return EXIT_FAILURE;
   }
+  add_window_shortcuts(app, GTK_APPLICATION_WINDOW(window),
+                       WEBKIT_WEB_VIEW(view));
   run_until_close(app, window, clipboard);
 }
 

@@ -1,6 +1,7 @@
 #include "web_view.h"
 
 #include "assets.h"
+#include "page_colours.h"
 #include "page_guard.h"
 
 #include <webkit2/webkit2.h>
@@ -53,6 +54,10 @@ GtkWidget *build_web_view(GtkBox *container, const std::string &page_text,
   GtkWidget *view = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
                    settings, "user-content-manager", manager, nullptr));
+  // The page's own background until it paints, in place of white.
+  GdkRGBA background;
+  gdk_rgba_parse(&background, page_background);
+  webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
   show_own_page_only(WEBKIT_WEB_VIEW(view), page_text);
   gtk_box_pack_start(container, view, TRUE, TRUE, 0);
   gtk_widget_show(view);

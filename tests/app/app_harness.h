@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vortema::testing {
@@ -93,6 +94,20 @@ struct AppSession {
   std::string wait_for_clipboard_change(const std::string &from,
                                         std::chrono::milliseconds limit = 20s);
 };
+
+// Asks `done` every 50 ms until it says yes or the time is up; whether it
+// did.
+template <typename Predicate>
+bool poll_until(Predicate done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return true;
+}
 
 inline constexpr const char *app_title =
     "VORTEMA — Architecture Decision Randomizer";

@@ -63,7 +63,16 @@ TEST(AppClipboard, WithoutManagerTheTextIsStillThereFiveSecondsLater) {
   EXPECT_EQ(session.clipboard(), copied);
 }
 
-TEST(AppClipboard, ManagerKeepsTheTextAfterTheAppHasExited) {
+// Every way of closing the window: the window manager's close request and
+// the two keys for it.
+struct WayToClose {
+  const char *name;
+  const char *keys; // nullptr: a WM_DELETE_WINDOW request
+};
+
+class ClosingWithManager : public ::testing::TestWithParam<WayToClose> {};
+
+TEST_P(ClosingWithManager, EndsWithStatusZeroAndTheManagerKeepsTheText) {
   AppSession session;
   const ClipboardManager manager(session.env, false);
   XConnection x(session.xvfb.display());
@@ -72,10 +81,23 @@ TEST(AppClipboard, ManagerKeepsTheTextAfterTheAppHasExited) {
   session.type_and_enter(window, "Handover");
   const std::string copied = session.wait_for_clipboard_change("");
   ASSERT_TRUE(copied.starts_with(prompt_start)) << copied;
-  x.request_close(window);
-  ASSERT_EQ(session.app->wait_for_exit(), 0);
+  if (GetParam().keys == nullptr) {
+    x.request_close(window);
+  } else {
+    ASSERT_EQ(run_command({"xdotool", "key", GetParam().keys}, session.env)
+                  .exit_status,
+              0);
+  }
+  EXPECT_EQ(session.app->wait_for_exit(2s), 0);
+  EXPECT_EQ(session.app->standard_error(), "");
   EXPECT_EQ(session.clipboard(), copied);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithManager,
+                         ::testing::Values(WayToClose{"CloseRequest", nullptr},
+                                           WayToClose{"CtrlQ", "ctrl+q"},
+                                           WayToClose{"CtrlW", "ctrl+w"}),
+                         [](const auto &info) { return info.param.name; });
 
 TEST(AppClipboard, HungManagerHoldsUpNeitherCopiesNorTheExit) {
   AppSession session;

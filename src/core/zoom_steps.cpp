@@ -1,0 +1,31 @@
+#include "zoom_steps.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vortema {
+namespace {
+
+// The steps people know from web browsers.
+constexpr std::array steps = {0.5,  0.67, 0.8,  0.9, 1.0, 1.1,
+                              1.25, 1.5,  1.75, 2.0, 2.5, 3.0};
+// Levels closer than this count as the same step.
+constexpr double tolerance = 0.001;
+
+} // namespace
+
+double zoomed_in(double level) {
+  const auto next = std::find_if(steps.begin(), steps.end(), [&](double step) {
+    return step > level + tolerance;
+  });
+  return next != steps.end() ? *next : std::max(level, largest_zoom);
+}
+
+double zoomed_out(double level) {
+  const auto next =
+      std::find_if(steps.rbegin(), steps.rend(),
+                   [&](double step) { return step < level - tolerance; });
+  return next != steps.rend() ? *next : std::min(level, smallest_zoom);
+}
+
+} // namespace vortema
