@@ -29,6 +29,31 @@ std::vector<GdkAtom> text_targets() {
   return targets;
 }
 
+// Offers the text under the text targets, as gtk_clipboard_set_text does.
+// Where the display can hand the clipboard over to a clipboard manager (X11),
+// it also offers SAVE_TARGETS, the target of that hand-over. Elsewhere
+// (Wayland) nobody would answer a request for it, and a reader that asked for
+// it would stall every later read of the clipboard.
+void set_text(GtkClipboard *clipboard, std::string_view text) {
+  g_autoptr(GtkTargetList) list = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_text_targets(list, 0);
+  int count = 0;
+  GtkTargetEntry *entries = gtk_target_table_new_from_list(list, &count);
+  // The clipboard frees its copy of the text when it lets it go.
+  gtk_clipboard_set_with_data(
+      clipboard, entries, static_cast<guint>(count),
+      +[](GtkClipboard *, GtkSelectionData *data, guint, gpointer copy) {
+        gtk_selection_data_set_text(data, static_cast<gchar *>(copy), -1);
+      },
+      +[](GtkClipboard *, gpointer copy) { g_free(copy); },
+      g_strndup(text.data(), text.size()));
+  if (gdk_display_supports_clipboard_persistence(
+          gtk_clipboard_get_display(clipboard))) {
+    gtk_clipboard_set_can_store(clipboard, nullptr, 0);
+  }
+  gtk_target_table_free(entries, count);
+}
+
 } // namespace
 
 ClipboardBridge::ClipboardBridge(GtkWindow *window)
@@ -63,8 +88,7 @@ void ClipboardBridge::handle_page_message(std::string_view body) {
   }
   GtkClipboard *clipboard =
       gtk_widget_get_clipboard(GTK_WIDGET(window_), GDK_SELECTION_CLIPBOARD);
-  gtk_clipboard_set_text(clipboard, text->data(),
-                         static_cast<gint>(text->size()));
+  set_text(clipboard, *text);
   request_handover();
 }
 

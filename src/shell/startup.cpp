@@ -30,11 +30,18 @@ std::string gtk_failure(const GError *error) {
 // Initialises GTK and registers the process under the application
 // identifier. A second copy hands over to the first one and ends here.
 GtkApplication *start_application() {
+  // Desktops match a window to its desktop entry by the Wayland app_id,
+  // which GTK takes from the program name, and on X11 by WM_CLASS, whose
+  // class GTK takes from the program class.
+  g_set_prgname(application_id);
   g_autoptr(GError) error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr,
                           &error)) {
     fatal(gtk_failure(error));
   }
+  // GTK derives the class from the program name while it starts; this keeps
+  // it exactly the identifier for the windows made from now on.
+  gdk_set_program_class(application_id);
   GtkApplication *app =
       gtk_application_new(application_id, G_APPLICATION_DEFAULT_FLAGS);
   if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
@@ -51,11 +58,6 @@ GtkWidget *create_main_window(GtkApplication *app, GError ** /*error*/) {
   GtkWidget *window = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window), window_title);
   gtk_window_set_default_size(GTK_WINDOW(window), window_width, window_height);
-  GdkGeometry limits{};
-  limits.min_width = window_min_width;
-  limits.min_height = window_min_height;
-  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits,
-                                GDK_HINT_MIN_SIZE);
   // Dark from the first frame, before the page paints.
   g_autoptr(GtkCssProvider) background = gtk_css_provider_new();
   const std::string css =
@@ -64,8 +66,11 @@ GtkWidget *create_main_window(GtkApplication *app, GError ** /*error*/) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(window),
                                  GTK_STYLE_PROVIDER(background),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  gtk_container_add(GTK_CONTAINER(window),
-                    gtk_box_new(GTK_ORIENTATION_VERTICAL, 0));
+  // The minimum belongs to the content: GTK adds a title bar it draws itself
+  // on top, and tells the window manager the sum.
+  GtkWidget *content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_widget_set_size_request(content, window_min_width, window_min_height);
+  gtk_container_add(GTK_CONTAINER(window), content);
   gtk_widget_show_all(window);
   return window;
 }

@@ -68,6 +68,7 @@ check_data() {
     ["entry Type"]=Application
     ["entry Terminal"]=false
     ["entry Categories"]="Development;"
+    ["entry StartupWMClass"]=$app_id
   )
   local -A actual=(
     ["metainfo id"]=$(metainfo_text id)
@@ -78,6 +79,7 @@ check_data() {
     ["entry Type"]=$(entry_value Type)
     ["entry Terminal"]=$(entry_value Terminal)
     ["entry Categories"]=$(entry_value Categories)
+    ["entry StartupWMClass"]=$(entry_value StartupWMClass)
   )
   local key
   for key in "${!expected[@]}"; do
