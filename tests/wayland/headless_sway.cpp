@@ -1,0 +1,202 @@
+#include "headless_sway.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace vortema::testing {
+namespace {
+
+// What every client of the session gets: the session's runtime folder, an
+// English locale, no accessibility bus and no session bus, as the app tests
+// under Xvfb have.
+EnvironmentChanges client_base(const std::map<std::string, std::string> &s) {
+  return {{"XDG_RUNTIME_DIR", s.at("XDG_RUNTIME_DIR")},
+          {"SWAYSOCK", s.at("SWAYSOCK")},
+          {"NO_AT_BRIDGE", "1"},
+          {"LANG", "en_US.UTF-8"},
+          {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+          {"GDK_BACKEND", std::nullopt},
+          {"DISPLAY", std::nullopt},
+          {"WAYLAND_DISPLAY", std::nullopt}};
+}
+
+std::optional<nlohmann::json> find_window(const nlohmann::json &node,
+                                          const std::string &title) {
+  if (node.contains("pid") && node.value("name", "") == title) {
+    return node;
+  }
+  for (const char *children : {"nodes", "floating_nodes"}) {
+    for (const auto &child : node.value(children, nlohmann::json::array())) {
+      if (auto found = find_window(child, title)) {
+        return found;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+HeadlessSway::HeadlessSway(SwayOptions options) {
+  std::vector<std::string> argv = {HEADLESS_SWAY_SCRIPT, "--scale",
+                                   std::to_string(options.scale)};
+  if (options.nested_weston) {
+    argv.emplace_back("--nested-weston");
+  }
+  auto args = c_strings(argv);
+  GError *error = nullptr;
+  script_ = g_subprocess_newv(args.data(),
+                              GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE |
+                                               G_SUBPROCESS_FLAGS_STDOUT_PIPE),
+                              &error);
+  if (script_ == nullptr) {
+    const std::string reason = error->message;
+    g_error_free(error);
+    throw std::runtime_error("cannot start headless-sway: " + reason);
+  }
+  // The script gives up by itself on anything it waits for, so this read
+  // ends: with "ready", or with the end of its output.
+  GDataInputStream *lines =
+      g_data_input_stream_new(g_subprocess_get_stdout_pipe(script_));
+  bool ready = false;
+  while (!ready) {
+    gchar *line =
+        g_data_input_stream_read_line_utf8(lines, nullptr, nullptr, nullptr);
+    if (line == nullptr) {
+      break;
+    }
+    const std::string text = line;
+    g_free(line);
+    ready = text == "ready";
+    if (const auto equals = text.find('='); equals != std::string::npos) {
+      session_[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+  }
+  g_object_unref(lines);
+  if (!ready) {
+    g_subprocess_wait(script_, nullptr, nullptr);
+    g_object_unref(script_);
+    throw std::runtime_error("the headless sway session did not start");
+  }
+}
+
+HeadlessSway::~HeadlessSway() {
+  // Closing its standard input tells the script to end the session.
+  g_output_stream_close(g_subprocess_get_stdin_pipe(script_), nullptr, nullptr);
+  g_subprocess_wait(script_, nullptr, nullptr);
+  g_object_unref(script_);
+}
+
+EnvironmentChanges HeadlessSway::wayland_client() const {
+  auto env = client_base(session_);
+  env["WAYLAND_DISPLAY"] = session_.at("WAYLAND_DISPLAY");
+  return env;
+}
+
+EnvironmentChanges HeadlessSway::x11_client() const {
+  auto env = client_base(session_);
+  env["GDK_BACKEND"] = "x11";
+  env["DISPLAY"] = session_.at("DISPLAY");
+  return env;
+}
+
+EnvironmentChanges HeadlessSway::weston_client() const {
+  auto env = client_base(session_);
+  env["WAYLAND_DISPLAY"] = session_.at("WESTON_DISPLAY");
+  return env;
+}
+
+CommandResult
+HeadlessSway::swaymsg(const std::vector<std::string> &arguments) const {
+  std::vector<std::string> argv = {"swaymsg"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return run_command(argv, wayland_client());
+}
+
+std::optional<nlohmann::json>
+HeadlessSway::wait_for_window(const std::string &title,
+                              std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto tree = swaymsg({"-t", "get_tree"});
+    if (tree.exit_status == 0) {
+      if (auto window =
+              find_window(nlohmann::json::parse(tree.output), title)) {
+        return window;
+      }
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return std::nullopt;
+}
+
+void HeadlessSway::request_close(const nlohmann::json &window) const {
+  const auto id = std::to_string(window.at("id").get<long>());
+  EXPECT_EQ(swaymsg({"[con_id=" + id + "]", "kill"}).exit_status, 0);
+}
+
+void HeadlessSway::type_and_enter(const std::string &text) const {
+  // wtype loses the first keys of each call unless it waits a moment first.
+  std::vector<std::string> argv = {"wtype", "-s", "300"};
+  if (!text.empty()) {
+    argv.push_back(text);
+  }
+  argv.insert(argv.end(), {"-k", "Return"});
+  EXPECT_EQ(run_command(argv, wayland_client()).exit_status, 0);
+}
+
+void HeadlessSway::clear_field() const {
+  EXPECT_EQ(run_command({"wtype", "-s", "300", "-M", "ctrl", "a", "-m", "ctrl",
+                         "-k", "BackSpace"},
+                        wayland_client())
+                .exit_status,
+            0);
+}
+
+std::string HeadlessSway::wayland_clipboard() const {
+  return run_command({"wl-paste", "--no-newline"}, wayland_client()).output;
+}
+
+std::string HeadlessSway::x11_clipboard() const {
+  return run_command({"xclip", "-o", "-selection", "clipboard"}, x11_client())
+      .output;
+}
+
+Rectangle content_of(const nlohmann::json &window) {
+  const auto &outer = window.at("rect");
+  const auto &inner = window.at("window_rect");
+  return {outer.at("x").get<int>() + inner.at("x").get<int>(),
+          outer.at("y").get<int>() + inner.at("y").get<int>(),
+          inner.at("width").get<int>(), inner.at("height").get<int>()};
+}
+
+std::string wait_for_change(const std::function<std::string()> &read,
+                            const std::string &from,
+                            std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::string now = read();
+  while (now == from && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(100ms);
+    now = read();
+  }
+  return now;
+}
+
+std::string ready_for_typing(const HeadlessSway &session,
+                             const std::function<std::string()> &clipboard) {
+  std::string copied = clipboard();
+  for (int tries = 0; tries < 50; ++tries) {
+    session.type_and_enter("probe");
+    copied = wait_for_change(clipboard, copied, 3s);
+    session.clear_field();
+    if (copied.find("**probe**") != std::string::npos) {
+      return copied;
+    }
+  }
+  ADD_FAILURE() << "typed keys never reached the project field";
+  return copied;
+}
+
+} // namespace vortema::testing
