@@ -5,13 +5,13 @@
 #include "app_harness.h"
 
 #include "app_identity.h"
+#include "desktop_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -19,8 +19,6 @@
 
 namespace vortema::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A session bus as a desktop has, but that starts no services of its own
 // (no accessibility bus), so that nothing outlives the test.
@@ -162,24 +160,6 @@ std::string utf8_property(XConnection &x, Window window, const char *name) {
     XFree(data);
   }
   return value;
-}
-
-// The value of `key` in the desktop entry that the package installs.
-std::string desktop_entry_value(const std::string &key) {
-  const fs::path entry =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-      (std::string(application_id) + ".desktop");
-  std::ifstream file(entry);
-  if (!file) {
-    throw std::runtime_error("cannot read " + entry.string());
-  }
-  std::string line;
-  while (std::getline(file, line)) {
-    if (line.starts_with(key + "=")) {
-      return line.substr(key.size() + 1);
-    }
-  }
-  return {};
 }
 
 TEST(AppSingleInstance, SecondLaunchShowsTheRunningWindowAndExitsWithZero) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace vortema::testing {
 
@@ -11,6 +12,9 @@ std::string desktop_entry_id() {
 
 std::string desktop_entry_value(const std::string &key) {
   std::ifstream entry(DESKTOP_ENTRY);
+  if (!entry) {
+    throw std::runtime_error(std::string("cannot read ") + DESKTOP_ENTRY);
+  }
   bool in_group = false;
   for (std::string line; std::getline(entry, line);) {
     if (line.starts_with('[')) {

@@ -4,6 +4,8 @@
 
 namespace vortema::testing {
 
+// The desktop entry that the package installs (data/).
+
 // The id of the app's desktop entry: its file name without ".desktop".
 std::string desktop_entry_id();
 
