@@ -110,6 +110,7 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
         div#statsLine
     div.toast#toast[aria-hidden="true"][role="status"]
       "✓ Copied to clipboard"
+    div.visually-hidden#announcer[aria-live="polite"]
     script)outline";
 
 TEST(Skeleton, WithoutItsScriptThePageShowsTheWholeStaticFrame) {
