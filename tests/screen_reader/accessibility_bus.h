@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <string>
+
+namespace vortema::testing {
+
+// A desktop session's buses for this process and the apps it starts: a
+// private D-Bus session bus, and on it the accessibility bus, started by
+// at-spi-bus-launcher as a desktop session starts it. This process's
+// DBUS_SESSION_BUS_ADDRESS points at the session bus while the object lives;
+// everything is stopped when it goes away.
+class AccessibilityBus {
+public:
+  AccessibilityBus();
+  ~AccessibilityBus();
+  AccessibilityBus(const AccessibilityBus &) = delete;
+  AccessibilityBus &operator=(const AccessibilityBus &) = delete;
+  AccessibilityBus(AccessibilityBus &&) = delete;
+  AccessibilityBus &operator=(AccessibilityBus &&) = delete;
+
+  // The address an app is given in DBUS_SESSION_BUS_ADDRESS; it finds the
+  // accessibility bus through it.
+  const std::string &session_address() const { return session_address_; }
+  // The accessibility bus itself, as the session bus tells it.
+  const std::string &accessibility_address() const {
+    return accessibility_address_;
+  }
+
+private:
+  GTestDBus *session_bus_ = nullptr;
+  GSubprocess *launcher_ = nullptr;
+  std::string runtime_dir_;
+  std::string session_address_;
+  std::string accessibility_address_;
+};
+
+} // namespace vortema::testing

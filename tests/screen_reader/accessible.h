@@ -1,0 +1,67 @@
+#pragma once
+
+#include <atspi/atspi.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vortema::testing {
+
+// What a screen reader reads through libatspi, on the accessibility bus that
+// this process was started with (AT_SPI_BUS_ADDRESS, before atspi_init).
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Accessible = std::unique_ptr<AtspiAccessible, ObjectUnref>;
+
+// The role's name ("push button", "heading").
+std::string role_of(AtspiAccessible *object);
+std::string name_of(AtspiAccessible *object);
+// Its text if it has the text interface, or else its name, with every run of
+// white space read as one space and none at the ends.
+std::string text_of(AtspiAccessible *object);
+bool has_state(AtspiAccessible *object, AtspiStateType state);
+// An object attribute's value ("container-live"), empty when it has none.
+std::string attribute_of(AtspiAccessible *object, const char *name);
+int process_of(AtspiAccessible *object);
+std::vector<Accessible> children_of(AtspiAccessible *object);
+// The first object, depth first from `root` itself, that `match` accepts.
+Accessible find(AtspiAccessible *root,
+                const std::function<bool(AtspiAccessible *)> &match);
+// The middle of its area, relative to its window.
+std::pair<int, int> centre_of(AtspiAccessible *object);
+
+// The accessible application of the process, once it has registered; every
+// read of it and of what it holds asks the app afresh, never a cache.
+Accessible application_of(int pid, std::chrono::milliseconds limit);
+
+std::string collapse_white_space(const std::string &text);
+
+// Serves this process's main loop, which delivers the events, until `done`
+// holds or the time is up; returns `done()`.
+bool serve_until(const std::function<bool()> &done,
+                 std::chrono::milliseconds limit);
+
+// Hands every event of the given types to `handler` while it lives.
+class EventListener {
+public:
+  using Handler = std::function<void(const AtspiEvent &)>;
+  EventListener(const std::vector<std::string> &types, Handler handler);
+  ~EventListener();
+  EventListener(const EventListener &) = delete;
+  EventListener &operator=(const EventListener &) = delete;
+  EventListener(EventListener &&) = delete;
+  EventListener &operator=(EventListener &&) = delete;
+
+private:
+  Handler handler_;
+  std::vector<std::string> types_;
+  AtspiEventListener *listener_ = nullptr;
+};
+
+} // namespace vortema::testing

@@ -1,0 +1,366 @@
+// The real app as a screen reader meets it: its accessibility tree and events
+// read through libatspi on a real accessibility bus, while a person types,
+// clicks and presses Tab in the app's window.
+#include "accessible.h"
+#include "app_harness.h"
+
+#include "assets.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace vortema::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string upper(const std::string &text) {
+  gchar *up = g_utf8_strup(text.c_str(), -1);
+  std::string result = up;
+  g_free(up);
+  return result;
+}
+
+// One thing a screen reader reads: the object's role and its text. An empty
+// role in an expectation stands for any role.
+struct Reading {
+  std::string role;
+  std::string text;
+  bool operator==(const Reading &) const = default;
+};
+
+void PrintTo(const Reading &reading, std::ostream *out) {
+  *out << "[" << reading.role << "] " << reading.text;
+}
+
+bool matches(const std::vector<Reading> &read,
+             const std::vector<Reading> &expected) {
+  if (read.size() != expected.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (read[i].text != expected[i].text ||
+        (!expected[i].role.empty() && read[i].role != expected[i].role)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The objects under `object` that hold no others, depth first: what a screen
+// reader reads there, in its order.
+void read_leaves(AtspiAccessible *object, std::vector<Reading> &out) {
+  const auto children = children_of(object);
+  if (children.empty()) {
+    out.push_back({role_of(object), text_of(object)});
+  }
+  for (const auto &child : children) {
+    read_leaves(child.get(), out);
+  }
+}
+
+// What a screen reader must read in the prompt region for a prompt text: the
+// opening paragraph (the name in bold, without the asterisks), the intro,
+// each section's heading (upper-case, as shown) followed by one paragraph per
+// decision, "Label: pick", and the closing sentence.
+std::vector<Reading> expected_reading(const std::string &prompt) {
+  std::vector<Reading> expected;
+  std::istringstream in(prompt);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty()) {
+      continue;
+    }
+    if (line.starts_with("## ")) {
+      expected.push_back({"heading", upper(line.substr(3))});
+    } else if (line.starts_with("- **")) {
+      const auto end = line.find("**: ");
+      expected.push_back(
+          {"paragraph", collapse_white_space(line.substr(4, end - 4) + ": " +
+                                             line.substr(end + 4))});
+    } else {
+      std::string plain;
+      for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line.compare(at, 2, "**") == 0) {
+          ++at;
+        } else {
+          plain += line[at];
+        }
+      }
+      expected.push_back({"", collapse_white_space(plain)});
+    }
+  }
+  return expected;
+}
+
+// The real app, started in this process's session with its accessibility
+// bridge on, and found on the accessibility bus by its process id.
+class ScreenReader : public ::testing::Test {
+protected:
+  void SetUp() override {
+    session_.emplace(EnvironmentChanges{
+        {"NO_AT_BRIDGE", std::nullopt},
+        {"DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS")},
+        // It finds the accessibility bus through the session bus.
+        {"AT_SPI_BUS_ADDRESS", std::nullopt}});
+    x_.emplace(session_->xvfb.display());
+    window_ = session_->start(*x_);
+    copied_ = session_->ready_for_typing(window_);
+    // A draw of its own makes sure that no earlier draw is still on its way.
+    draw("ready");
+    app_ = application_of(session_->app->pid(), 20s);
+    ASSERT_TRUE(app_) << "the app never showed on the accessibility bus";
+    document_ = find(app_.get(), [](AtspiAccessible *object) {
+      return role_of(object) == "document web";
+    });
+    ASSERT_TRUE(document_) << "the app shows no web document";
+  }
+
+  // The first object in the page with this role and name.
+  Accessible control(const std::string &role, const std::string &name) {
+    auto found = find(document_.get(), [&](AtspiAccessible *object) {
+      return role_of(object) == role && name_of(object) == name;
+    });
+    if (!found) {
+      ADD_FAILURE() << "no " << role << " named " << name;
+    }
+    return found;
+  }
+
+  // Types `name` and Enter and waits until that draw is on the clipboard;
+  // leaves the field empty again. Returns the prompt text.
+  std::string draw(const std::string &name) {
+    session_->type_and_enter(window_, name);
+    serve_until(
+        [&] {
+          copied_ = session_->wait_for_clipboard_change(copied_, 1s);
+          return copied_.find("**" + name + "**") != std::string::npos;
+        },
+        30s);
+    EXPECT_NE(copied_.find("**" + name + "**"), std::string::npos) << copied_;
+    press("ctrl+a");
+    press("BackSpace");
+    return copied_;
+  }
+
+  void press(const std::string &key) {
+    EXPECT_EQ(run_command({"xdotool", "windowfocus", "--sync",
+                           std::to_string(window_), "key", key},
+                          session_->env)
+                  .exit_status,
+              0);
+  }
+
+  void click(AtspiAccessible *object) {
+    const auto [x, y] = centre_of(object);
+    EXPECT_EQ(run_command({"xdotool", "mousemove", "--window",
+                           std::to_string(window_), std::to_string(x),
+                           std::to_string(y), "click", "1"},
+                          session_->env)
+                  .exit_status,
+              0);
+  }
+
+  // The app's processes: its own, which holds the window, and its web
+  // processes, which hold the page's accessible objects.
+  std::vector<int> processes() {
+    auto found = session_->web_processes();
+    found.push_back(session_->app->pid());
+    return found;
+  }
+
+  std::optional<AppSession> session_;
+  std::optional<XConnection> x_;
+  Window window_ = 0;
+  std::string copied_; // the clipboard's text at the last look
+  Accessible app_;
+  Accessible document_;
+};
+
+TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
+  const auto expected = expected_reading(draw("Apollo 11"));
+  ASSERT_EQ(expected.size(), 3U + 16 + 34);
+
+  const auto region = control("landmark", "Generated prompt");
+  ASSERT_TRUE(region);
+  std::vector<Reading> read;
+  // The tree follows the page a moment after the draw.
+  serve_until(
+      [&] {
+        read.clear();
+        read_leaves(region.get(), read);
+        return matches(read, expected);
+      },
+      10s);
+  ASSERT_EQ(read.size(), expected.size()) << ::testing::PrintToString(read);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].text, expected[i].text) << i;
+    if (!expected[i].role.empty()) {
+      EXPECT_EQ(read[i].role, expected[i].role) << read[i].text;
+    }
+  }
+}
+
+// What the app says: the words of each element added to a live region (and
+// of any text inserted into one), as a screen reader speaks them.
+class Speech {
+public:
+  explicit Speech(std::vector<int> processes)
+      : processes_(std::move(processes)),
+        listener_({"object:children-changed:add", "object:text-changed:insert"},
+                  [this](const AtspiEvent &event) { hear(event); }) {}
+
+  const std::vector<std::string> &said() const { return said_; }
+
+private:
+  void hear(const AtspiEvent &event) {
+    if (!std::ranges::count(processes_, process_of(event.source))) {
+      return;
+    }
+    const std::string live = attribute_of(event.source, "container-live");
+    if (live != "polite" && live != "assertive") {
+      return;
+    }
+    if (G_VALUE_HOLDS_STRING(&event.any_data)) {
+      said_.push_back(
+          collapse_white_space(g_value_get_string(&event.any_data)));
+    } else if (G_VALUE_HOLDS_OBJECT(&event.any_data)) {
+      said_.push_back(text_of(
+          static_cast<AtspiAccessible *>(g_value_get_object(&event.any_data))));
+    }
+  }
+
+  std::vector<int> processes_;
+  std::vector<std::string> said_;
+  EventListener listener_;
+};
+
+TEST_F(ScreenReader, DrawCopyAndToggleAllEachSayWhatTheyDidOnce) {
+  const auto randomize = control("push button", "↻ RANDOMIZE");
+  const auto copy = control("push button", "COPY");
+  const auto toggle_all = control("push button", "TOGGLE ALL");
+  ASSERT_TRUE(randomize && copy && toggle_all);
+  struct Step {
+    const char *what;
+    std::function<void()> act;
+    std::string said;
+  };
+  const std::vector<Step> steps = {
+      {"Enter in the field", [&] { draw("Orion"); },
+       "34 decisions drawn and copied to the clipboard"},
+      {"COPY", [&] { click(copy.get()); }, "Copied to the clipboard"},
+      {"COPY again", [&] { click(copy.get()); }, "Copied to the clipboard"},
+      {"TOGGLE ALL", [&] { click(toggle_all.get()); },
+       "0 of 34 subcategories on"},
+      {"RANDOMIZE with nothing on", [&] { click(randomize.get()); },
+       "0 decisions drawn and copied to the clipboard"},
+      {"TOGGLE ALL again", [&] { click(toggle_all.get()); },
+       "34 of 34 subcategories on"},
+      {"RANDOMIZE", [&] { click(randomize.get()); },
+       "34 decisions drawn and copied to the clipboard"},
+  };
+
+  Speech speech(processes());
+  std::vector<std::string> expected;
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::size_t before = speech.said().size();
+    step.act();
+    EXPECT_TRUE(serve_until([&] { return speech.said().size() > before; }, 10s))
+        << "nothing was said";
+    expected.push_back(step.said);
+  }
+  serve_until([] { return false; }, 1s); // anything said late or twice
+  EXPECT_EQ(speech.said(), expected);
+}
+
+// The object that has just gained the keyboard focus, as focus events tell
+// a screen reader.
+class FocusWatch {
+public:
+  explicit FocusWatch(std::vector<int> processes)
+      : listener_(
+            {"object:state-changed:focused"},
+            [this, processes](const AtspiEvent &event) {
+              if (event.detail1 == 1 &&
+                  std::ranges::count(processes, process_of(event.source))) {
+                gained_.push_back(
+                    {role_of(event.source), upper(name_of(event.source))});
+                last_ = Accessible(
+                    static_cast<AtspiAccessible *>(g_object_ref(event.source)));
+              }
+            }) {}
+
+  const std::vector<Reading> &gained() const { return gained_; }
+  AtspiAccessible *last() const { return last_.get(); }
+
+private:
+  std::vector<Reading> gained_;
+  Accessible last_;
+  EventListener listener_;
+};
+
+TEST_F(ScreenReader, TabAndShiftTabAlwaysFocusAControlOrThePrompt) {
+  const auto catalogue =
+      nlohmann::ordered_json::parse(assets::catalogue_document());
+  const Reading field = {"entry", "PROJECT"};
+  const Reading prompt = {"landmark", upper("Generated prompt")};
+  // Tab from the field: the buttons, each category's switch and arrow (every
+  // list is closed), the prompt, and round to the field again.
+  std::vector<Reading> cycle = {{"push button", "↻ RANDOMIZE"},
+                                {"push button", "COPY"},
+                                {"push button", "TOGGLE ALL"}};
+  for (const auto &[key, category] : catalogue["categories"].items()) {
+    const std::string label = category["label"];
+    std::size_t options = 0;
+    for (const auto &[sub_key, sub] : category["subcategories"].items()) {
+      options += sub["options"].size();
+    }
+    cycle.push_back(
+        {"toggle button",
+         upper(label + ", " + std::to_string(options) + " options")});
+    cycle.push_back({"push button", upper(label + " subcategories")});
+  }
+  cycle.push_back(prompt);
+  cycle.push_back(field);
+  struct Press {
+    const char *key;
+    Reading focus;
+  };
+  std::vector<Press> presses;
+  for (const auto &focus : cycle) {
+    presses.push_back({"Tab", focus});
+  }
+  // Shift+Tab from the field: back round to the prompt and up the panel.
+  presses.push_back({"shift+Tab", prompt});
+  presses.push_back({"shift+Tab", cycle[cycle.size() - 3]});
+  presses.push_back({"shift+Tab", cycle[cycle.size() - 4]});
+  presses.push_back({"Tab", cycle[cycle.size() - 3]});
+  presses.push_back({"Tab", prompt});
+  presses.push_back({"Tab", field});
+  presses.push_back({"shift+Tab", prompt});
+
+  FocusWatch focus(processes());
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    const auto &press_case = presses[i];
+    SCOPED_TRACE(std::to_string(i) + ": " + press_case.key + " to " +
+                 press_case.focus.text);
+    const std::size_t before = focus.gained().size();
+    press(press_case.key);
+    serve_until(
+        [&] {
+          return focus.gained().size() > before &&
+                 focus.gained().back() == press_case.focus;
+        },
+        5s);
+    ASSERT_GT(focus.gained().size(), before) << "the focus went nowhere";
+    ASSERT_EQ(focus.gained().back(), press_case.focus);
+    EXPECT_TRUE(has_state(focus.last(), ATSPI_STATE_FOCUSED));
+  }
+}
+
+} // namespace
+} // namespace vortema::testing
