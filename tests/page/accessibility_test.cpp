@@ -8,12 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <webkit2/webkit2.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -137,8 +144,9 @@ public:
     wait_for_count(page_, "keyups", keyups_);
   }
 
-  // Clicks the middle of the element that `selector` finds.
-  void click(const std::string &selector) {
+  // Clicks the middle of the element that `selector` finds, or the point
+  // `dx`, `dy` CSS pixels away from it.
+  void click(const std::string &selector, int dx = 0, int dy = 0) {
     const auto centre = page_.eval(
         "const e = document.querySelector(" + json(selector).dump() +
         ");"
@@ -149,8 +157,8 @@ public:
     int x = 0;
     int y = 0;
     gtk_widget_translate_coordinates(page_.view(), page_.window(),
-                                     centre[0].get<int>(), centre[1].get<int>(),
-                                     &x, &y);
+                                     centre[0].get<int>() + dx,
+                                     centre[1].get<int>() + dy, &x, &y);
     run({"xdotool", "windowfocus", "--sync", window_, "mousemove", "--window",
          window_, std::to_string(x), std::to_string(y), "click", "1"});
     wait_for_count(page_, "clicks", ++clicks_);
@@ -591,6 +599,290 @@ TEST(Accessibility, FocusRingShowsForTheKeyboardAndNeverForThePointer) {
     EXPECT_EQ(page.eval("return getComputedStyle(document.activeElement)."
                         "outlineStyle;"),
               "none");
+  }
+}
+
+// Test scripts that run in the page, kept as .js files beside the tests.
+std::string page_script(const std::string &name) {
+  std::ifstream file(std::string(PAGE_TEST_SCRIPTS) + "/" + name);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (text.str().empty()) {
+    ADD_FAILURE() << "no page script " << name;
+  }
+  return text.str();
+}
+
+// The expand arrow takes a click anywhere in a square of 24 CSS pixels
+// around its middle (it takes 28); further out, a click on the row switches
+// the whole category instead.
+TEST(Accessibility, ExpandArrowTakesClicksWithinA24PixelSquareAroundIt) {
+  PageView page;
+  const auto keys = install_helpers(page);
+  Person person(page);
+  const std::string &key = keys[0].key;
+  struct Click {
+    int dx;
+    int dy;
+    bool expands;
+  };
+  const std::vector<Click> clicks = {
+      {0, 0, true},    {-11, 0, true},   {11, 0, true},   {0, -11, true},
+      {0, 11, true},   {-11, -11, true}, {11, 11, true},  {11, -11, true},
+      {-16, 0, false}, {-11, 11, true},  {-16, 0, false},
+  };
+  for (const auto &click : clicks) {
+    SCOPED_TRACE(std::to_string(click.dx) + ", " + std::to_string(click.dy));
+    const auto before = selection(page);
+    person.click("#arrow-" + key, click.dx, click.dy);
+    const auto after = selection(page);
+    auto expected = before;
+    if (click.expands) {
+      expected["open"][key] = !before["open"][key].get<bool>();
+    } else {
+      const bool on = !before["enabled"][key].get<bool>();
+      expected["enabled"][key] = on;
+      for (auto &[sub, value] : expected["subEnabled"][key].items()) {
+        value = on;
+      }
+    }
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(aria_violations(page), json::array());
+  }
+}
+
+// Tab past the prompt view and Shift+Tab before the field go round to the
+// other end; from a clicked place with controls beyond it, Tab goes on as
+// usual. The page keeps the focus throughout.
+TEST(Accessibility, TabAndShiftTabGoRoundThePageInsteadOfLeavingIt) {
+  PageView page;
+  const auto keys = install_helpers(page);
+  page.eval(page_script("focus.js"));
+  Person person(page);
+  struct Case {
+    const char *what;
+    std::string focus; // an element focused first, or
+    std::string click; // a place clicked first
+    const char *key;
+    std::string lands_on;
+  };
+  const std::vector<Case> cases = {
+      {"Tab from the prompt", "promptBody", "", "Tab", "projectName"},
+      {"Shift+Tab from the field", "projectName", "", "shift+Tab",
+       "promptBody"},
+      {"Tab from the last arrow", "arrow-" + keys.back().key, "", "Tab",
+       "promptBody"},
+      {"Shift+Tab from the first button", "randomizeBtn", "", "shift+Tab",
+       "projectName"},
+      {"Shift+Tab after a click on the header", "", ".header-title",
+       "shift+Tab", "promptBody"},
+      {"Tab after a click on the status bar", "", "#statsLine", "Tab",
+       "projectName"},
+      {"Shift+Tab after a click on the header's totals", "", "#optionCount",
+       "shift+Tab", "promptBody"},
+      {"Shift+Tab from the field after a click into it", "", "#projectName",
+       "shift+Tab", "promptBody"},
+      {"Tab after a click on the panel's title", "", ".card-title", "Tab",
+       "t-" + keys[0].key},
+      {"Shift+Tab after a click on the panel's title", "", ".card-title",
+       "shift+Tab", "TOGGLE ALL"},
+  };
+  for (const auto &test_case : cases) {
+    SCOPED_TRACE(test_case.what);
+    if (!test_case.focus.empty()) {
+      page.eval("focusOn(" + json(test_case.focus).dump() + ");");
+    } else {
+      person.click(test_case.click);
+    }
+    person.press(test_case.key);
+    await_transitions(page);
+    EXPECT_EQ(page.eval("return focusState();"),
+              json({test_case.lands_on, true, true}));
+  }
+}
+
+// The page as drawn: the view's visible area, one pixel per CSS pixel.
+class Snapshot {
+public:
+  explicit Snapshot(PageView &page) {
+    webkit_web_view_get_snapshot(
+        WEBKIT_WEB_VIEW(page.view()), WEBKIT_SNAPSHOT_REGION_VISIBLE,
+        WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+        +[](GObject *view, GAsyncResult *result, gpointer data) {
+          auto &self = *static_cast<Snapshot *>(data);
+          self.surface_ = webkit_web_view_get_snapshot_finish(
+              WEBKIT_WEB_VIEW(view), result, nullptr);
+          self.done_ = true;
+        },
+        this);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done_ && std::chrono::steady_clock::now() < deadline) {
+      page.spin(10ms);
+    }
+    if (surface_ == nullptr) {
+      throw std::runtime_error("no snapshot of the page");
+    }
+    cairo_surface_flush(surface_);
+  }
+  ~Snapshot() {
+    if (surface_ != nullptr) {
+      cairo_surface_destroy(surface_);
+    }
+  }
+  Snapshot(const Snapshot &) = delete;
+  Snapshot &operator=(const Snapshot &) = delete;
+  Snapshot(Snapshot &&) = delete;
+  Snapshot &operator=(Snapshot &&) = delete;
+
+  // Red, green and blue at a point (the surface is opaque).
+  std::array<int, 3> at(int x, int y) const {
+    const unsigned char *row = cairo_image_surface_get_data(surface_) +
+                               y * cairo_image_surface_get_stride(surface_);
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + x * 4, 4);
+    return {static_cast<int>((pixel >> 16) & 0xff),
+            static_cast<int>((pixel >> 8) & 0xff),
+            static_cast<int>(pixel & 0xff)};
+  }
+
+private:
+  cairo_surface_t *surface_ = nullptr;
+  bool done_ = false;
+};
+
+int colour_distance(const std::array<int, 3> &a, const std::array<int, 3> &b) {
+  int most = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    most = std::max(most, std::abs(a[i] - b[i]));
+  }
+  return most;
+}
+
+// In a switched-off row the keyboard ring is drawn in the full accent
+// colour, as in a row that is on; with and without the ring, the row looks
+// the same everywhere but in the ring's box. The pointer stays where the last
+// click left it, over the row: its hover background, dimmed either way, may
+// round to a level more or less.
+TEST(Accessibility, FocusRingKeepsItsFullColourInSwitchedOffRows) {
+  const std::array<int, 3> accent = {0x22, 0xd3, 0xee};
+  struct Case {
+    const char *what;
+    std::vector<std::string> clicks; // selectors, clicked in turn
+    std::string from;                // focused before the Tab
+    std::string id;                  // gets the keyboard focus
+    bool dimmed;
+  };
+  PageView probe;
+  const auto keys = install_helpers(probe);
+  const std::string &first = keys[0].key;
+  const std::string &second = keys[1].key;
+  const std::string first_sub = "ts-" + first + "-" + keys[0].subs[0];
+  const std::vector<Case> cases = {
+      {"a switch in a row that is on",
+       {},
+       "arrow-" + first,
+       "t-" + second,
+       false},
+      {"a switch in a switched-off row",
+       {"#t-" + second},
+       "arrow-" + first,
+       "t-" + second,
+       true},
+      {"an arrow in a switched-off row",
+       {"#t-" + second},
+       "t-" + second,
+       "arrow-" + second,
+       true},
+      {"a subcategory switch in a switched-off row",
+       {"#arrow-" + first, "#" + first_sub},
+       "arrow-" + first,
+       first_sub,
+       true},
+  };
+  for (const auto &test_case : cases) {
+    SCOPED_TRACE(test_case.what);
+    PageView page;
+    install_helpers(page);
+    page.eval(page_script("focus.js"));
+    Person person(page);
+    for (const auto &selector : test_case.clicks) {
+      person.click(selector);
+    }
+    page.eval("focusOn(" + json(test_case.from).dump() + ");");
+    person.press("Tab");
+    await_transitions(page);
+    ASSERT_EQ(page.eval("return focusState();"),
+              json({test_case.id, true, true}));
+    const auto places =
+        page.eval("return ringPlaces(" + json(test_case.id).dump() + ");");
+    EXPECT_EQ(places["dimmed"], test_case.dimmed);
+    const Snapshot ringed(page);
+    page.eval("blurFocus();");
+    await_transitions(page);
+    const Snapshot plain(page);
+
+    // The ring: on the left and the top side of its box, half-way along.
+    const auto ring = places["ring"].get<std::vector<int>>();
+    const int reach = places["reach"].get<int>();
+    int left_side = 255;
+    int top_side = 255;
+    for (int d = 0; d < reach; ++d) {
+      left_side = std::min(
+          left_side,
+          colour_distance(ringed.at(ring[0] + d, (ring[1] + ring[3]) / 2),
+                          accent));
+      top_side = std::min(
+          top_side,
+          colour_distance(ringed.at((ring[0] + ring[2]) / 2, ring[1] + d),
+                          accent));
+    }
+    EXPECT_LE(left_side, 16);
+    EXPECT_LE(top_side, 16);
+
+    // Everything around it.
+    const auto around = places["around"].get<std::vector<int>>();
+    int changed = 0;
+    for (int y = around[1]; y < around[3]; ++y) {
+      for (int x = around[0]; x < around[2]; ++x) {
+        const bool in_ring =
+            x >= ring[0] && x < ring[2] && y >= ring[1] && y < ring[3];
+        if (!in_ring && colour_distance(ringed.at(x, y), plain.at(x, y)) > 2) {
+          ++changed;
+        }
+      }
+    }
+    EXPECT_EQ(changed, 0);
+  }
+}
+
+// What the hidden live region says after each action: one element with the
+// action's words, or nothing where the page has nothing new to tell.
+TEST(Accessibility, EachActionPutsItsOwnWordsIntoTheLiveRegion) {
+  struct Case {
+    const char *action;
+    json said;
+  };
+  const std::vector<Case> cases = {
+      {"load", json::array()},
+      {"draw", {"34 decisions drawn and copied to the clipboard"}},
+      {"drawOne", {"1 decision drawn and copied to the clipboard"}},
+      {"drawNone", {"0 decisions drawn and copied to the clipboard"}},
+      {"copyBeforeADraw", json::array()},
+      {"copyAfterADraw", {"Copied to the clipboard"}},
+      {"toggleAllOff", {"0 of 34 subcategories on"}},
+      {"toggleAllOn", {"34 of 34 subcategories on"}},
+      {"toggleOneCategory", json::array()},
+  };
+  for (const auto &test_case : cases) {
+    SCOPED_TRACE(test_case.action);
+    PageView page;
+    page.eval(page_script("announcements.js"));
+    EXPECT_EQ(page.eval("return announcementAfter(" +
+                        json(test_case.action).dump() + ");"),
+              test_case.said);
+    // A live region that is drawn nowhere.
+    EXPECT_EQ(page.eval("return announcerLook();"),
+              json({"polite", true, "inset(50%)"}));
   }
 }
 
