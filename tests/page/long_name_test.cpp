@@ -18,7 +18,7 @@ class LongProjectName : public ::testing::TestWithParam<LongName> {};
 
 TEST_P(LongProjectName, WrapsInsideTheOpeningBoxAtEveryWindowSize) {
   PageView page;
-  for (const auto [width, height] : {std::pair{1320, 860}, {900, 600}}) {
+  for (const auto &[width, height] : {std::pair{1320, 860}, {900, 600}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     page.resize(width, height);
     const json seen =
