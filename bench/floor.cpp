@@ -4,6 +4,7 @@
 // no web view settings, no navigation policy. The benchmark runner measures
 // the app against it.
 
+#include "app_identity.h"
 #include "assets.h"
 #include "bare_view.h"
 #include "page_text.h"
@@ -18,7 +19,8 @@ int main(int argc, char **argv) {
       vortema::assets::page_template(), vortema::assets::catalogue_document());
 
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
+  gtk_window_set_default_size(GTK_WINDOW(window), vortema::window_width,
+                              vortema::window_height);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_container_add(GTK_CONTAINER(window), vortema::bench::bare_web_view(page));
   gtk_widget_show_all(window);

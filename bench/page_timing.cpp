@@ -9,11 +9,12 @@
 // one line of times in ms per series: "at_rest ...", "layout ..." and
 // "back_to_back ...". The runner reads them.
 
+#include "app_identity.h"
 #include "assets.h"
 #include "bare_view.h"
 #include "clipboard_bridge.h"
-#include "renderer_default.h"
 #include "page_text.h"
+#include "renderer_default.h"
 #include "web_view.h"
 
 #include <gtk/gtk.h>
@@ -199,7 +200,8 @@ int main(int argc, char **argv) {
   const std::string page = timed_page_text();
 
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1320, 860);
+  gtk_window_set_default_size(GTK_WINDOW(window), vortema::window_width,
+                              vortema::window_height);
   GtkWidget *view = nullptr;
   vortema::ClipboardBridge *bridge = nullptr;
   if (kind == "app") {

@@ -1,5 +1,9 @@
 # Turns a text file into a C++ source that defines its bytes as a string_view
 # constant. Called by the build as: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=...
+# [-DNAMESPACE=...], the namespace being vortema::assets unless given.
+if(NOT NAMESPACE)
+  set(NAMESPACE vortema::assets)
+endif()
 file(READ "${INPUT}" content HEX)
 string(LENGTH "${content}" hex_length)
 math(EXPR byte_count "${hex_length} / 2")
@@ -10,6 +14,6 @@ file(WRITE "${OUTPUT}"
   "namespace {\n"
   "constexpr char bytes[${byte_count} + 1] = {${bytes} '\\0'};\n"
   "}\n"
-  "namespace vortema::assets {\n"
+  "namespace ${NAMESPACE} {\n"
   "std::string_view ${SYMBOL}() { return {bytes, ${byte_count}}; }\n"
   "}\n")

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "child_environment.h"
+
 #include <filesystem>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace vortema::bench {
 
@@ -24,11 +24,12 @@ private:
   std::filesystem::path path_;
 };
 
-// The runner's environment, with the given display, the work folder as home,
-// no session bus, and nothing that would choose a renderer for the program;
-// then the extra variables.
-std::vector<std::string> subject_environment(
-    const std::string &display, const std::filesystem::path &work,
-    const std::vector<std::pair<std::string, std::string>> &extra = {});
+// The changes that give a program the display, the work folder as home, no
+// session bus, and nothing that would choose a renderer for it; then the
+// extra ones.
+testbed::EnvironmentChanges
+subject_environment(const std::string &display,
+                    const std::filesystem::path &work,
+                    const testbed::EnvironmentChanges &extra = {});
 
 } // namespace vortema::bench

@@ -10,13 +10,13 @@
 //       [--floor-default-renderer] [--rounds N] [--draws N] [--page-views N]
 //       [--command TEXT] [--out FILE]
 
-#include "fresh_home.h"
+#include "machine.h"
+#include "page_run.h"
 #include "report.h"
 #include "subject_run.h"
 #include "subjects.h"
 #include "xvfb.h"
 
-#include <glib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -24,7 +24,6 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -120,66 +119,6 @@ void progress(const std::string &what, const RunFigures &run) {
   }
 }
 
-std::vector<double> numbers(std::istringstream &line) {
-  std::vector<double> result;
-  double value = 0;
-  while (line >> value) {
-    result.push_back(value);
-  }
-  return result;
-}
-
-// One page_timing process under the given display, its lines read back.
-PageRun time_page(const std::string &program, const std::string &view,
-                  int draws, const std::string &display) {
-  WorkFolder work;
-  // The floor's view gets the renderer the app chooses for itself, as the
-  // floor program does in the rounds (subjects.h).
-  std::vector<std::pair<std::string, std::string>> extra;
-  if (view == "floor") {
-    extra.emplace_back("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
-  }
-  const auto environment = subject_environment(display, work.path(), extra);
-  std::vector<const gchar *> env;
-  for (const auto &variable : environment) {
-    env.push_back(variable.c_str());
-  }
-  env.push_back(nullptr);
-  const std::string count = std::to_string(draws);
-  const gchar *argv[] = {program.c_str(), view.c_str(), count.c_str(), nullptr};
-  gchar *out = nullptr;
-  gint status = 0;
-  const bool spawned = g_spawn_sync(
-      nullptr, const_cast<gchar **>(argv), const_cast<gchar **>(env.data()),
-      G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr, &status, nullptr);
-  if (!spawned || !g_spawn_check_wait_status(status, nullptr)) {
-    g_free(out);
-    throw std::runtime_error(program + " " + view + " failed");
-  }
-  PageRun run;
-  std::istringstream lines(out);
-  g_free(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string key;
-    words >> key;
-    if (key == "init") {
-      words >> run.init_ms;
-    } else if (key == "badge") {
-      words >> std::ws;
-      std::getline(words, run.badge);
-    } else if (key == "at_rest") {
-      run.at_rest = numbers(words);
-    } else if (key == "layout") {
-      run.layout = numbers(words);
-    } else if (key == "back_to_back") {
-      run.back_to_back = numbers(words);
-    }
-  }
-  return run;
-}
-
 } // namespace
 
 int main(int argc, char **argv) try {
@@ -192,31 +131,34 @@ int main(int argc, char **argv) try {
   report.command = options.command;
   report.nice = "nice " + std::to_string(getpriority(PRIO_PROCESS, 0));
   report.machine = this_machine();
-  report.machine.load_before = load_average();
+  report.load_before = load_average();
 
-  std::vector<Subject> subjects = {
-      app_subject("app", options.app),
-      floor_subject(options.floor),
-  };
+  // The subjects. The app and each variant are compared with the floor,
+  // then the app with Chromium and with each variant.
+  const Subject app = app_subject("app", options.app);
+  const Subject floor = floor_subject(options.floor);
+  std::vector<Subject> subjects = {app, floor};
+  report.comparisons.push_back({app.name, floor.name});
   for (const auto &[name, path] : options.variants) {
-    subjects.push_back(app_subject(name, path));
-    for (const auto &[variant, variable] : options.variant_environments) {
-      if (variant == name) {
-        subjects.back().environment.push_back(named(variable));
+    Subject variant = app_subject(name, path);
+    for (const auto &[variant_name, variable] : options.variant_environments) {
+      if (variant_name == name) {
+        const auto [key, value] = named(variable);
+        variant.environment[key] = value;
       }
     }
-    report.comparisons.emplace_back(subjects.size() - 1, 1);
+    subjects.push_back(variant);
+    report.comparisons.push_back({variant.name, floor.name});
   }
   if (options.floor_default_renderer) {
     subjects.push_back(floor_subject(options.floor, true));
   }
-  report.comparisons.insert(report.comparisons.begin(), {0, 1});
   if (!options.chromium.empty()) {
     subjects.push_back(chromium_subject(options.chromium));
-    report.comparisons.emplace_back(0, subjects.size() - 1);
+    report.comparisons.push_back({app.name, subjects.back().name});
   }
-  for (std::size_t i = 0; i < options.variants.size(); ++i) {
-    report.comparisons.emplace_back(0, 2 + i);
+  for (const auto &[name, path] : options.variants) {
+    report.comparisons.push_back({app.name, name});
   }
   for (const auto &subject : subjects) {
     report.series.push_back({subject.name, {}});
@@ -238,25 +180,24 @@ int main(int argc, char **argv) try {
   }
 
   // The page timing programs: the app's own view, the floor's bare view,
-  // and any variant build's view.
+  // and any variant build's view; the app's view is compared with each.
   struct PageProgram {
     std::string name, program, view;
   };
-  std::vector<PageProgram> programs = {
-      {"app's view", options.page_timing, "app"},
-      {"floor's view", options.page_timing, "floor"},
-  };
-  report.page_comparisons.emplace_back(0, 1);
+  const PageProgram app_view{"app's view", options.page_timing, "app"};
+  const PageProgram floor_view{"floor's view", options.page_timing, "floor"};
+  std::vector<PageProgram> programs = {app_view, floor_view};
+  report.page_comparisons.push_back({app_view.name, floor_view.name});
   for (const auto &[name, path] : options.variant_page_timings) {
     programs.push_back({name + "'s view", path, "app"});
-    report.page_comparisons.emplace_back(0, programs.size() - 1);
+    report.page_comparisons.push_back({app_view.name, programs.back().name});
   }
   report.draws = options.draws;
-  for (const auto &program : programs) {
-    report.pages.push_back({program.name, {}});
-  }
   if (options.page_views > 0) {
-    vortema::testing::Xvfb xvfb(1600, 1000);
+    for (const auto &program : programs) {
+      report.pages.push_back({program.name, {}});
+    }
+    vortema::testbed::Xvfb xvfb(1600, 1000);
     for (int i = 1; i <= options.page_views; ++i) {
       std::fprintf(stderr, "Page timing, round %d of %d\n", i,
                    options.page_views);
@@ -267,10 +208,9 @@ int main(int argc, char **argv) try {
       }
     }
   } else {
-    report.pages.clear();
     report.page_comparisons.clear();
   }
-  report.machine.load_after = load_average();
+  report.load_after = load_average();
 
   const std::string text = markdown(report);
   std::cout << text;

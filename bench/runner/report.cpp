@@ -1,15 +1,13 @@
 #include "report.h"
 
+#include "app_identity.h"
 #include "stats.h"
 
-#include <glib.h>
-#include <sys/utsname.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <sstream>
-#include <thread>
+#include <stdexcept>
 
 namespace vortema::bench {
 namespace {
@@ -24,75 +22,45 @@ std::string ratio_text(double value) {
   return value > 0 ? fixed(value, 3) : "–";
 }
 
-using Figure = std::function<double(const RunFigures &)>;
-
+// One figure of a subject's run, as a table row.
 struct Row {
   const char *label;
-  Figure figure;
+  std::function<double(const RunFigures &)> figure;
   int decimals;
 };
 
-const std::vector<Row> &rows() {
-  static const std::vector<Row> all = {
-      {"Window mapped (ms from exec)", [](auto &f) { return f.window_ms; }, 0},
-      {"**Time to first copy** (ms from exec)",
-       [](auto &f) { return f.first_copy_ms; }, 0},
-      {"CPU time to first copy, whole tree (ms)",
-       [](auto &f) { return f.startup_cpu_ms; }, 0},
-      {"Enter presses until one took",
-       [](auto &f) { return double(f.enter_presses); }, 0},
-      {"Queued presses that drew after the first copy",
-       [](auto &f) { return double(f.later_copies); }, 0},
-      {"**Memory**: total PSS of the tree (MiB)",
-       [](auto &f) { return double(f.pss_kib) / 1024; }, 1},
-      {"Memory: own part of that PSS, without mapped files (MiB)",
-       [](auto &f) { return double(f.own_pss_kib) / 1024; }, 1},
-      {"Processes in the tree", [](auto &f) { return double(f.processes); }, 0},
-      {"**Idle CPU** over the quiet period (ms)",
-       [](auto &f) { return f.quiet_cpu_ms; }, 1},
-      {"Idle wake-ups (voluntary switches/s, all threads)",
-       [](auto &f) { return f.quiet_wakeups_per_s; }, 1},
-  };
-  return all;
-}
+const Row window_mapped{"Window mapped (ms from exec)",
+                        [](auto &f) { return f.window_ms; }, 0};
+const Row first_copy{"**Time to first copy** (ms from exec)",
+                     [](auto &f) { return f.first_copy_ms; }, 0};
+const Row startup_cpu{"CPU time to first copy, whole tree (ms)",
+                      [](auto &f) { return f.startup_cpu_ms; }, 0};
+const Row enter_presses{"Enter presses until one took",
+                        [](auto &f) { return double(f.enter_presses); }, 0};
+const Row queued_presses{"Queued presses that drew after the first copy",
+                         [](auto &f) { return double(f.later_copies); }, 0};
+const Row memory{"**Memory**: total PSS of the tree (MiB)",
+                 [](auto &f) { return double(f.pss_kib) / 1024; }, 1};
+const Row own_memory{"Memory: own part of that PSS, without mapped files (MiB)",
+                     [](auto &f) { return double(f.own_pss_kib) / 1024; }, 1};
+const Row processes{"Processes in the tree",
+                    [](auto &f) { return double(f.processes); }, 0};
+const Row idle_cpu{"**Idle CPU** over the quiet period (ms)",
+                   [](auto &f) { return f.quiet_cpu_ms; }, 1};
+const Row idle_wakeups{"Idle wake-ups (voluntary switches/s, all threads)",
+                       [](auto &f) { return f.quiet_wakeups_per_s; }, 1};
 
-// Only rounds where both runs succeeded count towards a ratio.
-std::vector<double> paired_ratios(const Series &a, const Series &b,
-                                  const Figure &figure) {
-  std::vector<double> result;
-  for (std::size_t i = 0; i < std::min(a.runs.size(), b.runs.size()); ++i) {
-    if (a.runs[i].ok && b.runs[i].ok && figure(b.runs[i]) > 0) {
-      result.push_back(figure(a.runs[i]) / figure(b.runs[i]));
-    }
-  }
-  return result;
-}
+const Row *const summary_rows[] = {
+    &window_mapped, &first_copy, &startup_cpu, &enter_presses, &queued_presses,
+    &memory,        &own_memory, &processes,   &idle_cpu,      &idle_wakeups};
+const Row *const round_by_round_rows[] = {&first_copy, &memory, &own_memory,
+                                          &idle_cpu};
 
-double ok_median(const Series &series, const Figure &figure) {
-  std::vector<double> result;
-  for (const auto &run : series.runs) {
-    if (run.ok) {
-      result.push_back(figure(run));
-    }
-  }
-  return median(result);
-}
-
-std::string command_output(const std::string &command) {
-  gchar *out = nullptr;
-  if (!g_spawn_command_line_sync(command.c_str(), &out, nullptr, nullptr,
-                                 nullptr)) {
-    return "";
-  }
-  std::string text = out != nullptr ? out : "";
-  g_free(out);
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
-    text.pop_back();
-  }
-  return text;
-}
-
-using PageFigure = std::function<double(const PageSeries &)>;
+// One figure over all the runs of a kind of view, as a table row.
+struct PageRow {
+  const char *label;
+  std::function<double(const PageSeries &)> figure;
+};
 
 std::vector<double> pooled(const PageSeries &series,
                            std::vector<double> PageRun::*times) {
@@ -109,6 +77,79 @@ std::vector<double> inits(const PageSeries &series) {
     all.push_back(run.init_ms);
   }
   return all;
+}
+
+const PageRow page_rows[] = {
+    {"`init`, median of views",
+     [](const PageSeries &p) { return median(inits(p)); }},
+    {"**`doRandomize` median**, at rest",
+     [](const PageSeries &p) { return median(pooled(p, &PageRun::at_rest)); }},
+    {"**`doRandomize` p99**, at rest",
+     [](const PageSeries &p) {
+       return percentile(pooled(p, &PageRun::at_rest), 99);
+     }},
+    {"layout left by a draw, median",
+     [](const PageSeries &p) { return median(pooled(p, &PageRun::layout)); }},
+    {"layout left by a draw, p99",
+     [](const PageSeries &p) {
+       return percentile(pooled(p, &PageRun::layout), 99);
+     }},
+    {"`doRandomize` median, back to back",
+     [](const PageSeries &p) {
+       return median(pooled(p, &PageRun::back_to_back));
+     }},
+    {"`doRandomize` p99, back to back",
+     [](const PageSeries &p) {
+       return percentile(pooled(p, &PageRun::back_to_back), 99);
+     }},
+};
+
+// The series of that name.
+template <typename SeriesKind>
+const SeriesKind &named(const std::vector<SeriesKind> &all,
+                        const std::string &name) {
+  const auto found = std::find_if(
+      all.begin(), all.end(), [&](const auto &s) { return s.name == name; });
+  if (found == all.end()) {
+    throw std::runtime_error("no series named " + name);
+  }
+  return *found;
+}
+
+// A table's columns: one per series, then one per comparison.
+template <typename SeriesKind>
+std::vector<std::string> columns(const std::vector<SeriesKind> &all,
+                                 const std::vector<Comparison> &comparisons) {
+  std::vector<std::string> names;
+  for (const auto &series : all) {
+    names.push_back(series.name);
+  }
+  for (const auto &c : comparisons) {
+    names.push_back(c.over + " ÷ " + c.under);
+  }
+  return names;
+}
+
+// Only rounds where both runs succeeded count towards a ratio.
+std::vector<double> paired_ratios(const Series &a, const Series &b,
+                                  const Row &row) {
+  std::vector<double> result;
+  for (std::size_t i = 0; i < std::min(a.runs.size(), b.runs.size()); ++i) {
+    if (a.runs[i].ok && b.runs[i].ok && row.figure(b.runs[i]) > 0) {
+      result.push_back(row.figure(a.runs[i]) / row.figure(b.runs[i]));
+    }
+  }
+  return result;
+}
+
+double ok_median(const Series &series, const Row &row) {
+  std::vector<double> result;
+  for (const auto &run : series.runs) {
+    if (run.ok) {
+      result.push_back(row.figure(run));
+    }
+  }
+  return median(result);
 }
 
 void header(std::ostringstream &md, const std::string &first,
@@ -133,9 +174,9 @@ void describe(std::ostringstream &md, const Report &r) {
   for (const auto &package : r.machine.packages) {
     md << " " << package << ";";
   }
-  md << "\n- Load average (1, 5, 15 min) before: " << r.machine.load_before
-     << "; after: " << r.machine.load_after
-     << "; scheduling priority: " << r.nice << "\n";
+  md << "\n- Load average (1, 5, 15 min) before: " << r.load_before
+     << "; after: " << r.load_after << "; scheduling priority: " << r.nice
+     << "\n";
   md << "- " << (r.series.empty() ? 0 : r.series.front().runs.size())
      << " rounds, each `";
   for (std::size_t i = 0; i < r.series.size(); ++i) {
@@ -154,25 +195,19 @@ void describe(std::ostringstream &md, const Report &r) {
      << " s follows at once, window untouched.\n\n";
 }
 
-void summary(std::ostringstream &md, const Report &r) {
-  std::vector<std::string> columns;
-  for (const auto &series : r.series) {
-    columns.push_back(series.name);
-  }
-  for (const auto &[a, b] : r.comparisons) {
-    columns.push_back(r.series[a].name + " ÷ " + r.series[b].name);
-  }
+void summary(std::ostringstream &md, const Report &r,
+             const std::vector<std::string> &run_columns) {
   md << "Medians; each ratio is the median of the round-by-round ratios.\n\n";
-  header(md, "Figure", columns);
-  for (const auto &row : rows()) {
-    md << "| " << row.label << " |";
+  header(md, "Figure", run_columns);
+  for (const Row *row : summary_rows) {
+    md << "| " << row->label << " |";
     for (const auto &series : r.series) {
-      md << " " << fixed(ok_median(series, row.figure), row.decimals) << " |";
+      md << " " << fixed(ok_median(series, *row), row->decimals) << " |";
     }
-    for (const auto &[a, b] : r.comparisons) {
+    for (const auto &c : r.comparisons) {
       md << " "
-         << ratio_text(
-                median(paired_ratios(r.series[a], r.series[b], row.figure)))
+         << ratio_text(median(paired_ratios(named(r.series, c.over),
+                                            named(r.series, c.under), *row)))
          << " |";
     }
     md << "\n";
@@ -184,9 +219,10 @@ void page_summary(std::ostringstream &md, const Report &r) {
     return;
   }
   md << "\nIn the page: " << r.pages.front().runs.size()
-     << " fresh views of each kind, taken in turn, each in a 1320 × 860 "
-        "window. `init` is timed as the page runs it on load. Then "
-     << r.draws << " draws with everything on (badge after the last: "
+     << " fresh views of each kind, taken in turn, each in a " << window_width
+     << " × " << window_height
+     << " window. `init` is timed as the page runs it on load. Then " << r.draws
+     << " draws with everything on (badge after the last: "
      << (r.pages.front().runs.empty() ? "–"
                                       : r.pages.front().runs.front().badge)
      << "), each `doRandomize()` call timed with the page at rest (after a "
@@ -197,66 +233,28 @@ void page_summary(std::ostringstream &md, const Report &r) {
         "draw. Times in ms with a stopwatch finer than WebKit's 1 ms "
         "`performance.now()` steps (page_timing.cpp); medians and p99 over "
         "all draws of all views.\n\n";
-  std::vector<std::string> columns;
-  for (const auto &page : r.pages) {
-    columns.push_back(page.name);
-  }
-  for (const auto &[a, b] : r.page_comparisons) {
-    columns.push_back(r.pages[a].name + " ÷ " + r.pages[b].name);
-  }
-  header(md, "Figure (ms)", columns);
-  const std::pair<const char *, PageFigure> figures[] = {
-      {"`init`, median of views",
-       [](const PageSeries &p) { return median(inits(p)); }},
-      {"**`doRandomize` median**, at rest",
-       [](const PageSeries &p) {
-         return median(pooled(p, &PageRun::at_rest));
-       }},
-      {"**`doRandomize` p99**, at rest",
-       [](const PageSeries &p) {
-         return percentile(pooled(p, &PageRun::at_rest), 99);
-       }},
-      {"layout left by a draw, median",
-       [](const PageSeries &p) { return median(pooled(p, &PageRun::layout)); }},
-      {"layout left by a draw, p99",
-       [](const PageSeries &p) {
-         return percentile(pooled(p, &PageRun::layout), 99);
-       }},
-      {"`doRandomize` median, back to back",
-       [](const PageSeries &p) {
-         return median(pooled(p, &PageRun::back_to_back));
-       }},
-      {"`doRandomize` p99, back to back",
-       [](const PageSeries &p) {
-         return percentile(pooled(p, &PageRun::back_to_back), 99);
-       }},
-  };
-  for (const auto &[label, figure] : figures) {
-    md << "| " << label << " |";
+  header(md, "Figure (ms)", columns(r.pages, r.page_comparisons));
+  for (const auto &row : page_rows) {
+    md << "| " << row.label << " |";
     for (const auto &page : r.pages) {
-      md << " " << fixed(figure(page), 3) << " |";
+      md << " " << fixed(row.figure(page), 3) << " |";
     }
-    for (const auto &[a, b] : r.page_comparisons) {
-      const double under = figure(r.pages[b]);
-      md << " " << ratio_text(under > 0 ? figure(r.pages[a]) / under : 0)
+    for (const auto &c : r.page_comparisons) {
+      const double under = row.figure(named(r.pages, c.under));
+      md << " "
+         << ratio_text(under > 0 ? row.figure(named(r.pages, c.over)) / under
+                                 : 0)
          << " |";
     }
     md << "\n";
   }
 }
 
-void rounds(std::ostringstream &md, const Report &r) {
-  const Row *chosen[] = {&rows()[1], &rows()[5], &rows()[6], &rows()[8]};
-  for (const Row *row : chosen) {
+void rounds(std::ostringstream &md, const Report &r,
+            const std::vector<std::string> &run_columns) {
+  for (const Row *row : round_by_round_rows) {
     md << "\n" << row->label << ", round by round:\n\n";
-    std::vector<std::string> columns;
-    for (const auto &series : r.series) {
-      columns.push_back(series.name);
-    }
-    for (const auto &[a, b] : r.comparisons) {
-      columns.push_back(r.series[a].name + " ÷ " + r.series[b].name);
-    }
-    header(md, "Round", columns);
+    header(md, "Round", run_columns);
     const std::size_t count = r.series.front().runs.size();
     for (std::size_t i = 0; i < count; ++i) {
       md << "| " << i + 1 << " |";
@@ -266,9 +264,9 @@ void rounds(std::ostringstream &md, const Report &r) {
            << (run.ok ? fixed(row->figure(run), row->decimals) : "failed")
            << " |";
       }
-      for (const auto &[a, b] : r.comparisons) {
-        const auto &x = r.series[a].runs[i];
-        const auto &y = r.series[b].runs[i];
+      for (const auto &c : r.comparisons) {
+        const auto &x = named(r.series, c.over).runs[i];
+        const auto &y = named(r.series, c.under).runs[i];
         md << " "
            << (x.ok && y.ok && row->figure(y) > 0
                    ? ratio_text(row->figure(x) / row->figure(y))
@@ -294,13 +292,13 @@ void page_views(std::ostringstream &md, const Report &r) {
   }
   md << "\nIn the page, view by view (`init`; `doRandomize` at rest, median "
         "and p99):\n\n";
-  std::vector<std::string> columns;
+  std::vector<std::string> view_columns;
   for (const auto &page : r.pages) {
     for (const char *what : {" init", " median", " p99"}) {
-      columns.push_back(page.name + what);
+      view_columns.push_back(page.name + what);
     }
   }
-  header(md, "View", columns);
+  header(md, "View", view_columns);
   for (std::size_t i = 0; i < r.pages.front().runs.size(); ++i) {
     md << "| " << i + 1 << " |";
     for (const auto &page : r.pages) {
@@ -315,44 +313,13 @@ void page_views(std::ostringstream &md, const Report &r) {
 
 } // namespace
 
-std::string load_average() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-Machine this_machine() {
-  Machine machine;
-  std::ifstream cpuinfo("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(cpuinfo, line)) {
-    if (line.starts_with("model name")) {
-      machine.cpu = line.substr(line.find(':') + 2);
-      break;
-    }
-  }
-  machine.cores = std::thread::hardware_concurrency();
-  utsname names{};
-  uname(&names);
-  machine.kernel =
-      std::string(names.sysname) + " " + names.release + " " + names.machine;
-  for (const char *package : {"libgtk-3-0", "libwebkit2gtk-4.1-0", "chromium",
-                              "xvfb", "libgl1-mesa-dri"}) {
-    const auto version =
-        command_output(std::string("dpkg-query -W -f=${Version} ") + package);
-    machine.packages.push_back(std::string(package) + " " +
-                               (version.empty() ? "(not installed)" : version));
-  }
-  return machine;
-}
-
 std::string markdown(const Report &r) {
+  const auto run_columns = columns(r.series, r.comparisons);
   std::ostringstream md;
   describe(md, r);
-  summary(md, r);
+  summary(md, r, run_columns);
   page_summary(md, r);
-  rounds(md, r);
+  rounds(md, r, run_columns);
   page_views(md, r);
   return md.str();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "machine.h"
+#include "page_run.h"
 #include "subject_run.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vortema::bench {
@@ -14,41 +15,26 @@ struct Series {
   std::vector<RunFigures> runs;
 };
 
-// One fresh web view: init() once on load, then the timed draws (ms).
-struct PageRun {
-  double init_ms = 0;
-  std::string badge;
-  std::vector<double> at_rest;
-  std::vector<double> layout;
-  std::vector<double> back_to_back;
-};
-
+// The page timings of one kind of view.
 struct PageSeries {
   std::string name;
   std::vector<PageRun> runs;
 };
 
-struct Machine {
-  std::string cpu;
-  unsigned cores = 0;
-  std::string kernel;
-  std::vector<std::string> packages; // "name version"
-  std::string load_before;
-  std::string load_after;
+// Two series by name: the figures of the first are divided by the second's.
+struct Comparison {
+  std::string over;
+  std::string under;
 };
-
-Machine this_machine();
-std::string load_average();
-
-// Indices of two series: the first is divided by the second.
-using Comparison = std::pair<std::size_t, std::size_t>;
 
 struct Report {
   std::string command;
   std::string date;
   std::string nice;
-  RunSettings settings;
   Machine machine;
+  std::string load_before;
+  std::string load_after;
+  RunSettings settings;
   std::vector<Series> series;
   std::vector<Comparison> comparisons;
   int draws = 0;

@@ -25,13 +25,4 @@ double percentile(std::vector<double> values, double p) {
   return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-std::vector<double> ratios(const std::vector<double> &a,
-                           const std::vector<double> &b) {
-  std::vector<double> result;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    result.push_back(b[i] != 0 ? a[i] / b[i] : 0);
-  }
-  return result;
-}
-
 } // namespace vortema::bench

@@ -11,8 +11,4 @@ double median(std::vector<double> values);
 // The nearest-rank percentile, `p` in (0, 100]; 0 for no values.
 double percentile(std::vector<double> values, double p);
 
-// a[i] / b[i] for each pair.
-std::vector<double> ratios(const std::vector<double> &a,
-                           const std::vector<double> &b);
-
 } // namespace vortema::bench

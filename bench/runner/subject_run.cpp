@@ -1,11 +1,12 @@
 #include "subject_run.h"
 
 #include "fresh_home.h"
+#include "idle_cost.h"
+#include "poll_until.h"
 #include "process_tree.h"
+#include "process_usage.h"
 #include "x_observer.h"
 #include "xvfb.h"
-
-#include <glib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -30,20 +31,13 @@ double milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-std::vector<char *> c_strings(std::vector<std::string> &strings) {
-  std::vector<char *> pointers;
-  for (auto &s : strings) {
-    pointers.push_back(s.data());
-  }
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // Starts the command in a process group of its own, output to a file.
-pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
+pid_t spawn(const std::vector<std::string> &argv,
+            const testbed::EnvironmentChanges &changes,
             const std::filesystem::path &output) {
-  auto args = c_strings(argv);
-  auto envp = c_strings(env);
+  const auto args = testbed::c_strings(argv);
+  const auto env = testbed::child_environment(changes);
+  const auto envp = testbed::c_strings(env);
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
@@ -52,7 +46,8 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
     dup2(nothing, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
-    execve(args[0], args.data(), envp.data());
+    execve(args[0], const_cast<char *const *>(args.data()),
+           const_cast<char *const *>(envp.data()));
     _exit(127);
   }
   if (pid < 0) {
@@ -62,31 +57,20 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
   return pid;
 }
 
-bool gone(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) {
-    return true;
-  }
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() &&
-         (line[close + 2] == 'Z' || line[close + 2] == 'X');
-}
-
 // Every process the subject has started. The runner is a subreaper (see
 // main.cpp), so helpers that detach themselves from the subject (Chromium's
 // crash handlers do) become the runner's children instead of init's: they
 // count too. The runner's only other child then is the X server.
 std::vector<int> subject_tree(pid_t subject) {
   std::vector<int> tree;
-  for (int process : process_tree(subject)) {
-    if (!gone(process)) {
+  for (int process : testbed::process_tree(subject)) {
+    if (!testbed::has_ended(process)) {
       tree.push_back(process);
     }
   }
-  for (int process : process_tree(getpid())) {
-    if (process != getpid() && process_name(process) != "Xvfb" &&
-        !gone(process) &&
+  for (int process : testbed::process_tree(getpid())) {
+    if (process != getpid() && testbed::process_name(process) != "Xvfb" &&
+        !testbed::has_ended(process) &&
         std::find(tree.begin(), tree.end(), process) == tree.end()) {
       tree.push_back(process);
     }
@@ -96,8 +80,8 @@ std::vector<int> subject_tree(pid_t subject) {
 
 // Reaps the runner's children that have ended, whoever started them.
 void reap_ended_children() {
-  for (int process : process_tree(getpid())) {
-    if (process != getpid() && gone(process)) {
+  for (int process : testbed::process_tree(getpid())) {
+    if (process != getpid() && testbed::has_ended(process)) {
       waitpid(process, nullptr, WNOHANG);
     }
   }
@@ -117,12 +101,12 @@ void end_tree(pid_t pid) {
       waitpid(member, nullptr, WNOHANG);
     }
   };
-  const auto deadline = Clock::now() + 10s;
-  while (!std::all_of(tree.begin(), tree.end(), gone) &&
-         Clock::now() < deadline) {
-    reap();
-    std::this_thread::sleep_for(5ms);
-  }
+  testbed::poll_until(
+      [&] {
+        reap();
+        return std::all_of(tree.begin(), tree.end(), testbed::has_ended);
+      },
+      10s, 5ms);
   reap();
   reap_ended_children();
 }
@@ -141,7 +125,7 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   RunFigures figures;
   reap_ended_children();
   WorkFolder work;
-  testing::Xvfb xvfb(1600, 1000);
+  testbed::Xvfb xvfb(1600, 1000);
   XObserver x(xvfb.display());
   auto argv = subject.command(work.path());
   const auto output = work.path() / "output.log";
@@ -170,7 +154,7 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
     figures.failure += "; output: " + tail_of(output);
     return figures;
   }
-  figures.startup_cpu_ms = total_cpu_seconds(subject_tree(pid)) * 1000;
+  figures.startup_cpu_ms = testbed::cpu_seconds(subject_tree(pid)) * 1000;
   figures.window_ms = milliseconds(x.window_mapped_at() - started);
   figures.first_copy_ms = milliseconds(*x.clipboard_taken_at() - started);
   const auto copied = x.read_clipboard(5s);
@@ -185,11 +169,12 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   std::this_thread::sleep_until(x.clipboard_last_taken_at() + settings.settle);
   const auto tree = subject_tree(pid);
   figures.processes = static_cast<int>(tree.size());
-  figures.pss_kib = total_pss_kib(tree);
-  figures.own_pss_kib = total_own_pss_kib(tree);
-  const auto before = sample_threads(tree);
+  figures.pss_kib = testbed::pss_kib(tree);
+  figures.own_pss_kib = testbed::own_pss_kib(tree);
+  const auto before = testbed::sample_threads(tree);
   std::this_thread::sleep_for(settings.quiet);
-  const auto cost = cost_between(before, sample_threads(subject_tree(pid)));
+  const auto cost =
+      cost_between(before, testbed::sample_threads(subject_tree(pid)));
   figures.quiet_cpu_ms = cost.cpu_ms;
   figures.quiet_busiest = cost.busiest;
   figures.quiet_wakeups_per_s =

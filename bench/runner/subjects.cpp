@@ -1,5 +1,6 @@
 #include "subjects.h"
 
+#include "app_identity.h"
 #include "assets.h"
 #include "page_text.h"
 
@@ -61,7 +62,7 @@ Subject floor_subject(const std::string &binary, bool default_renderer) {
                 },
                 {}};
   if (!default_renderer) {
-    floor.environment.emplace_back("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
+    floor.environment.emplace("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   }
   return floor;
 }
@@ -75,7 +76,8 @@ Subject chromium_subject(const std::string &binary) {
                 binary,
                 "--app=file://" + page.string(),
                 "--user-data-dir=" + (work / "profile").string(),
-                "--window-size=1320,860",
+                "--window-size=" + std::to_string(window_width) + "," +
+                    std::to_string(window_height),
                 "--no-first-run",
                 "--no-default-browser-check",
                 "--disable-background-networking",

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "child_environment.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vortema::bench {
@@ -16,7 +17,7 @@ struct Subject {
   std::function<std::vector<std::string>(const std::filesystem::path &work)>
       command;
   // Set in its environment on top of the runner's own (see fresh_home.h).
-  std::vector<std::pair<std::string, std::string>> environment;
+  testbed::EnvironmentChanges environment;
 };
 
 Subject app_subject(const std::string &name, const std::string &binary);

@@ -1,96 +1,49 @@
 #include "app_harness.h"
 
+#include "poll_until.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 namespace vortema::testing {
 namespace {
 
+using testbed::poll_until;
+
 std::string temporary_file_path() {
-  gchar *path = nullptr;
+  g_autofree gchar *path = nullptr;
   const int fd = g_file_open_tmp("vortema-stderr-XXXXXX", &path, nullptr);
   if (fd < 0) {
     throw std::runtime_error("cannot create a temporary file");
   }
   close(fd);
-  std::string result = path;
-  g_free(path);
-  return result;
+  return path;
 }
 
 } // namespace
 
 AppProcess::AppProcess(const EnvironmentChanges &env)
     : stderr_path_(temporary_file_path()) {
-  GSubprocessLauncher *launcher =
-      g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
-  const auto environment = child_environment(env);
-  auto envp = c_strings(environment);
-  g_subprocess_launcher_set_environ(launcher,
-                                    const_cast<gchar **>(envp.data()));
-  g_subprocess_launcher_set_stderr_file_path(launcher, stderr_path_.c_str());
-  GError *error = nullptr;
-  process_ =
-      g_subprocess_launcher_spawn(launcher, &error, VORTEMA_BINARY, nullptr);
-  g_object_unref(launcher);
-  if (process_ == nullptr) {
-    const std::string reason = error->message;
-    g_error_free(error);
-    throw std::runtime_error("cannot start the app: " + reason);
+  try {
+    process_.emplace(testbed::ChildSetup{.argv = {VORTEMA_BINARY},
+                                         .environment = env,
+                                         .stderr_path = stderr_path_});
+  } catch (const std::runtime_error &error) {
+    unlink(stderr_path_.c_str());
+    throw std::runtime_error(std::string("cannot start the app: ") +
+                             error.what());
   }
 }
 
 AppProcess::~AppProcess() {
-  if (!wait_for_exit(0ms)) {
-    g_subprocess_force_exit(process_);
-    g_subprocess_wait(process_, nullptr, nullptr);
-  }
-  g_object_unref(process_);
+  process_.reset();
   unlink(stderr_path_.c_str());
-}
-
-std::optional<int> AppProcess::wait_for_exit(std::chrono::milliseconds limit) {
-  struct Wait {
-    bool done = false;
-    bool ended = false;
-  } wait;
-  GCancellable *cancellable = g_cancellable_new();
-  g_subprocess_wait_async(
-      process_, cancellable,
-      +[](GObject *source, GAsyncResult *result, gpointer data) {
-        auto &w = *static_cast<Wait *>(data);
-        w.ended = g_subprocess_wait_finish(G_SUBPROCESS(source), result,
-                                           nullptr) != FALSE;
-        w.done = true;
-      },
-      &wait);
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  do {
-    g_main_context_iteration(nullptr, FALSE);
-    if (!wait.done) {
-      std::this_thread::sleep_for(1ms);
-    }
-  } while (!wait.done && std::chrono::steady_clock::now() < deadline);
-  g_cancellable_cancel(cancellable);
-  while (!wait.done) { // a cancelled wait still reports back
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  g_object_unref(cancellable);
-  if (!wait.ended) {
-    return std::nullopt;
-  }
-  if (g_subprocess_get_if_signaled(process_)) {
-    return 128 + g_subprocess_get_term_sig(process_);
-  }
-  return g_subprocess_get_exit_status(process_);
 }
 
 std::string AppProcess::standard_error() const {
@@ -98,11 +51,6 @@ std::string AppProcess::standard_error() const {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-int AppProcess::pid() const {
-  const char *id = g_subprocess_get_identifier(process_);
-  return id != nullptr ? std::stoi(id) : -1;
 }
 
 XConnection::XConnection(const std::string &display)
@@ -132,34 +80,44 @@ std::string XConnection::title(Window window) {
   return result;
 }
 
+std::vector<Window> XConnection::top_level_windows() {
+  std::vector<Window> windows;
+  Window root = 0;
+  Window parent = 0;
+  Window *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent,
+                 &children, &count) != 0) {
+    windows.assign(children, children + count);
+    if (children != nullptr) {
+      XFree(children);
+    }
+  }
+  return windows;
+}
+
+bool XConnection::is_viewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
 std::optional<Window>
 XConnection::wait_for_window(const std::string &title_text,
                              std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent,
-                   &children, &count) != 0) {
-      for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable &&
-            title(children[i]) == title_text) {
-          const Window found = children[i];
-          XFree(children);
-          return found;
+  std::optional<Window> found;
+  poll_until(
+      [&] {
+        for (const Window window : top_level_windows()) {
+          if (is_viewable(window) && title(window) == title_text) {
+            found = window;
+            return true;
+          }
         }
-      }
-      if (children != nullptr) {
-        XFree(children);
-      }
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return std::nullopt;
+        return false;
+      },
+      limit);
+  return found;
 }
 
 std::pair<int, int> XConnection::inner_size(Window window) {
@@ -181,20 +139,18 @@ bool XConnection::wait_for_page(Window window,
   constexpr int logo_x = 24;
   constexpr int logo_y = 26;
   constexpr unsigned long page_background = 0x060d1a;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    XImage *image =
-        XGetImage(display_, window, logo_x, logo_y, 1, 1, AllPlanes, ZPixmap);
-    if (image != nullptr) {
-      const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-      XDestroyImage(image);
-      if (pixel != 0 && pixel != 0xffffff && pixel != page_background) {
-        return true;
-      }
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  return poll_until(
+      [&] {
+        XImage *image = XGetImage(display_, window, logo_x, logo_y, 1, 1,
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr) {
+          return false;
+        }
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+        XDestroyImage(image);
+        return pixel != 0 && pixel != 0xffffff && pixel != page_background;
+      },
+      limit);
 }
 
 void XConnection::request_close(Window window) {
@@ -210,23 +166,17 @@ void XConnection::request_close(Window window) {
   XFlush(display_);
 }
 
-std::vector<int> AppSession::web_processes() {
-  std::vector<int> found;
-  for (int tries = 0; tries < 100 && found.empty(); ++tries) {
-    found = descendants_named(app->pid(), web_process_name);
-    if (found.empty()) {
-      std::this_thread::sleep_for(100ms);
-    }
+AppSession::AppSession(EnvironmentChanges extra, Bus with)
+    : env(std::move(extra)) {
+  if (with == Bus::session) {
+    bus.emplace();
   }
-  return found;
-}
-
-AppSession::AppSession(EnvironmentChanges extra) : env(std::move(extra)) {
   env.emplace("DISPLAY", xvfb.display());
   env.emplace("NO_AT_BRIDGE", "1");
   env.emplace("LANG", "en_US.UTF-8");
-  // Each app under test stands alone: no session bus unless a test gives one.
-  env.emplace("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  // Each app under test stands alone: no session bus unless it is given one.
+  env.emplace("DBUS_SESSION_BUS_ADDRESS",
+              bus ? std::optional(bus->address()) : std::nullopt);
 }
 
 Window AppSession::start(XConnection &x) {
@@ -274,13 +224,25 @@ std::string AppSession::clipboard() {
 std::string
 AppSession::wait_for_clipboard_change(const std::string &from,
                                       std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  std::string now = clipboard();
-  while (now == from && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(100ms);
-    now = clipboard();
-  }
+  std::string now;
+  poll_until(
+      [&] {
+        now = clipboard();
+        return now != from;
+      },
+      limit, 100ms);
   return now;
+}
+
+std::vector<int> AppSession::web_processes() {
+  std::vector<int> found;
+  poll_until(
+      [&] {
+        found = descendants_named(app->pid(), web_process_name);
+        return !found.empty();
+      },
+      10s, 100ms);
+  return found;
 }
 
 } // namespace vortema::testing

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app_identity.h"
+#include "child_process.h"
 #include "command.h"
+#include "poll_until.h"
 #include "process_tree.h"
+#include "session_bus.h"
 #include "xvfb.h"
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with it.
@@ -9,18 +13,21 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gio/gio.h>
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace vortema::testing {
 
 using namespace std::chrono_literals;
+using testbed::descendants_named;
+using testbed::environment_of;
+using testbed::poll_until;
+using testbed::SessionBus;
+using testbed::web_process_name;
+using testbed::Xvfb;
 
 // The real app binary, started with the test's environment plus changes,
 // its standard error kept in a file.
@@ -34,13 +41,15 @@ public:
   AppProcess &operator=(AppProcess &&) = delete;
 
   // The exit status, or nullopt if it is still running after `limit`.
-  std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 20s);
+  std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 20s) {
+    return process_->wait_for_exit(limit);
+  }
   std::string standard_error() const;
-  int pid() const;
+  int pid() const { return process_->pid(); }
 
 private:
-  GSubprocess *process_ = nullptr;
   std::string stderr_path_;
+  std::optional<testbed::ChildProcess> process_;
 };
 
 // One client connection to an X server.
@@ -58,7 +67,10 @@ public:
   // The mapped top-level window with this title, waited for.
   std::optional<Window> wait_for_window(const std::string &title,
                                         std::chrono::milliseconds limit = 20s);
+  // Every top-level window, mapped or not.
+  std::vector<Window> top_level_windows();
   std::string title(Window window);
+  bool is_viewable(Window window);
   // Client area size, without decorations.
   std::pair<int, int> inner_size(Window window);
   XSizeHints size_hints(Window window);
@@ -72,13 +84,19 @@ private:
   Display *display_;
 };
 
+// Whether the app gets a D-Bus session bus, as under a desktop session.
+enum class Bus { none, session };
+
 // An app under its own X server, with the helpers a user's view needs.
 struct AppSession {
   Xvfb xvfb;
+  std::optional<SessionBus> bus;
   EnvironmentChanges env;
   std::optional<AppProcess> app;
 
-  explicit AppSession(EnvironmentChanges extra = {});
+  // Without a session bus, each app under test stands alone; with one, a
+  // private bus is started and given to every app of the session.
+  explicit AppSession(EnvironmentChanges extra = {}, Bus with = Bus::none);
   // Starts the app and waits for its window and page; returns the window.
   Window start(XConnection &x);
   // Waits until typed keys reach the project field, which happens a moment
@@ -90,26 +108,26 @@ struct AppSession {
   std::string clipboard();
   // The app's web content processes, waited for.
   std::vector<int> web_processes();
-  // Polls the clipboard until `text` is what it holds, or the time is up.
+  // Polls the clipboard until it holds something other than `from`, or the
+  // time is up; returns what it holds then.
   std::string wait_for_clipboard_change(const std::string &from,
                                         std::chrono::milliseconds limit = 20s);
 };
 
-// Asks `done` every 50 ms until it says yes or the time is up; whether it
-// did.
-template <typename Predicate>
-bool poll_until(Predicate done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
+// The opening that most app tests share: the app started in its own session
+// with the given environment changes, its window shown and its page painted.
+class AppTest : public ::testing::Test {
+protected:
+  explicit AppTest(EnvironmentChanges extra = {}, Bus with = Bus::none)
+      : session(std::move(extra), with), x(session.xvfb.display()),
+        window(session.start(x)) {}
 
-inline constexpr const char *app_title =
-    "VORTEMA — Architecture Decision Randomizer";
+  AppSession session;
+  XConnection x;
+  const Window window;
+};
+
+// The title that the harness finds the app's window by.
+inline constexpr const char *app_title = window_title;
 
 } // namespace vortema::testing

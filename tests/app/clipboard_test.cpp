@@ -15,42 +15,23 @@ constexpr std::string_view prompt_start =
 // The test clipboard manager, running until the object goes away.
 class ClipboardManager {
 public:
-  ClipboardManager(const EnvironmentChanges &env, bool hang) {
-    GSubprocessLauncher *launcher =
-        g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE);
-    const std::string display = env.at("DISPLAY").value();
-    g_subprocess_launcher_setenv(launcher, "DISPLAY", display.c_str(), TRUE);
-    process_ = g_subprocess_launcher_spawn(launcher, nullptr,
-                                           CLIPBOARD_MANAGER_FIXTURE,
-                                           hang ? "--hang" : nullptr, nullptr);
-    g_object_unref(launcher);
-    if (process_ == nullptr) {
-      throw std::runtime_error("cannot start the clipboard manager fixture");
-    }
-    GDataInputStream *out =
-        g_data_input_stream_new(g_subprocess_get_stdout_pipe(process_));
-    char *line = g_data_input_stream_read_line(out, nullptr, nullptr, nullptr);
-    const bool ready = line != nullptr && std::string_view(line) == "ready";
-    g_free(line);
-    g_object_unref(out);
-    if (!ready) {
+  ClipboardManager(const EnvironmentChanges &env, bool hang)
+      : process_(
+            {.argv = hang ? std::vector<std::string>{CLIPBOARD_MANAGER_FIXTURE,
+                                                     "--hang"}
+                          : std::vector<std::string>{CLIPBOARD_MANAGER_FIXTURE},
+             .environment = {{"DISPLAY", env.at("DISPLAY")}},
+             .flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE}) {
+    if (process_.read_line() != "ready") {
       throw std::runtime_error("the clipboard manager fixture did not start");
     }
   }
-  ~ClipboardManager() {
-    g_subprocess_force_exit(process_);
-    g_subprocess_wait(process_, nullptr, nullptr);
-    g_object_unref(process_);
-  }
-  ClipboardManager(const ClipboardManager &) = delete;
-  ClipboardManager &operator=(const ClipboardManager &) = delete;
-  ClipboardManager(ClipboardManager &&) = delete;
-  ClipboardManager &operator=(ClipboardManager &&) = delete;
 
 private:
-  GSubprocess *process_ = nullptr;
+  testbed::ChildProcess process_;
 };
 
+// Each test opens its session by hand: a manager starts before the app.
 TEST(AppClipboard, WithoutManagerTheTextIsStillThereFiveSecondsLater) {
   AppSession session;
   XConnection x(session.xvfb.display());

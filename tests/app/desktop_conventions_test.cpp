@@ -58,19 +58,24 @@ TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   };
   int frames_before_page = 0;
   int brightest = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const auto [width, height] = x.inner_size(*window);
-    const auto frame = picture(x.get(), *window, 0, 0, width, height);
-    ASSERT_FALSE(frame.empty());
-    if (colourful(frame[static_cast<std::size_t>(logo_y) * width + logo_x])) {
-      break; // the page shows
-    }
-    ++frames_before_page;
-    for (const unsigned long pixel : frame) {
-      brightest = std::max(brightest, brightest_channel(pixel));
-    }
-  }
+  std::vector<unsigned long> frame;
+  poll_until(
+      [&] {
+        const auto [width, height] = x.inner_size(*window);
+        frame = picture(x.get(), *window, 0, 0, width, height);
+        if (frame.empty() ||
+            colourful(
+                frame[static_cast<std::size_t>(logo_y) * width + logo_x])) {
+          return true; // no picture, or the page shows
+        }
+        ++frames_before_page;
+        for (const unsigned long pixel : frame) {
+          brightest = std::max(brightest, brightest_channel(pixel));
+        }
+        return false;
+      },
+      20s, 0ms);
+  ASSERT_FALSE(frame.empty());
   EXPECT_GT(frames_before_page, 0) << "the page showed before any frame";
   // Black or the page's own background, never a light theme or white.
   EXPECT_LE(brightest, 0x40) << std::hex << "a channel reached 0x" << brightest;
@@ -81,7 +86,7 @@ struct ZoomKeys {
   std::vector<std::string> xdotool; // after moving the pointer over the page
 };
 
-class Zoom : public ::testing::TestWithParam<ZoomKeys> {};
+class Zoom : public AppTest, public ::testing::WithParamInterface<ZoomKeys> {};
 
 // Two pictures of the page alike but for the shade of an anti-aliased edge,
 // which may come out one step apart after the page was drawn at another zoom.
@@ -105,9 +110,6 @@ bool alike(const std::vector<unsigned long> &a,
 // Zoom changes the picture of the page, and Ctrl+0 brings back the picture
 // it had.
 TEST_P(Zoom, ChangesThePageAndControlZeroRestoresIt) {
-  AppSession session;
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
   // The prompt panel, away from the field's blinking caret.
   const auto page = [&] {
     return picture(x.get(), window, 340, 130, 960, 700);

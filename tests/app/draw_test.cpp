@@ -8,10 +8,9 @@
 namespace vortema::testing {
 namespace {
 
-TEST(AppDraw, EnterCopiesTheWholeMandateAndEnterAgainReplacesIt) {
-  AppSession session;
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+class AppDraw : public AppTest {};
+
+TEST_F(AppDraw, EnterCopiesTheWholeMandateAndEnterAgainReplacesIt) {
   const std::string probe = session.ready_for_typing(window);
 
   session.type_and_enter(window, "Project Falcon");

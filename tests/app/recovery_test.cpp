@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <thread>
 
 namespace vortema::testing {
 namespace {
 
-TEST(AppRecovery, KilledWebProcessGivesBackAFreshWorkingPage) {
-  AppSession session;
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+class AppRecovery : public AppTest {};
+
+TEST_F(AppRecovery, KilledWebProcessGivesBackAFreshWorkingPage) {
   const std::string probe = session.ready_for_typing(window);
   session.type_and_enter(window, "Before");
   const std::string first = session.wait_for_clipboard_change(probe);
@@ -24,11 +22,13 @@ TEST(AppRecovery, KilledWebProcessGivesBackAFreshWorkingPage) {
   }
   // Enter draws again once the page is back.
   std::string second = first;
-  for (int tries = 0; tries < 20 && second == first; ++tries) {
-    std::this_thread::sleep_for(250ms);
-    session.type_and_enter(window, "");
-    second = session.wait_for_clipboard_change(first, 1s);
-  }
+  poll_until(
+      [&] {
+        session.type_and_enter(window, "");
+        second = session.wait_for_clipboard_change(first, 1s);
+        return second != first;
+      },
+      25s, 250ms);
   // It came back fresh: an empty project field, focused.
   EXPECT_NE(second.find("refactor the project using"), std::string::npos)
       << second;

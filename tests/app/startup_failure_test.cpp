@@ -35,7 +35,7 @@ protected:
       setenv("DISPLAY", display, 1);
       return;
     }
-    xvfb_ = std::make_unique<testing::Xvfb>();
+    xvfb_ = std::make_unique<testbed::Xvfb>();
     setenv("VORTEMA_TEST_DISPLAY", xvfb_->display().c_str(), 1);
     setenv("DISPLAY", xvfb_->display().c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);
@@ -43,10 +43,10 @@ protected:
   }
   static void TearDownTestSuite() { xvfb_.reset(); }
 
-  static std::unique_ptr<testing::Xvfb> xvfb_;
+  static std::unique_ptr<testbed::Xvfb> xvfb_;
 };
 
-std::unique_ptr<testing::Xvfb> StartupFailure::xvfb_;
+std::unique_ptr<testbed::Xvfb> StartupFailure::xvfb_;
 
 TEST_F(StartupFailure, WindowThatCannotBeCreatedIsFatalWithItsPlace) {
   ShellSteps steps = standard_shell_steps();

@@ -12,12 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(AppWindow, OpensWithTitleInnerSizeAndMinimumButNoMaximum) {
-  AppSession session;
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+class AppWindow : public AppTest {};
 
-  EXPECT_EQ(x.title(window), app_title);
+TEST_F(AppWindow, OpensWithTitleInnerSizeAndMinimumButNoMaximum) {
+  EXPECT_EQ(x.title(window), "VORTEMA — Architecture Decision Randomizer");
   EXPECT_EQ(x.inner_size(window), std::make_pair(1320, 860));
   const XSizeHints hints = x.size_hints(window);
   ASSERT_TRUE(hints.flags & PMinSize);
@@ -26,11 +24,7 @@ TEST(AppWindow, OpensWithTitleInnerSizeAndMinimumButNoMaximum) {
   EXPECT_FALSE(hints.flags & PMaxSize);
 }
 
-TEST(AppWindow, CloseRequestEndsWithStatusZeroAndNothingOnStandardError) {
-  AppSession session;
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
-
+TEST_F(AppWindow, CloseRequestEndsWithStatusZeroAndNothingOnStandardError) {
   x.request_close(window);
   EXPECT_EQ(session.app->wait_for_exit(), 0);
   EXPECT_EQ(session.app->standard_error(), "");
@@ -56,14 +50,15 @@ struct DmabufCase {
   std::string seen;
 };
 
-class WebEngineEnvironment : public ::testing::TestWithParam<DmabufCase> {};
+class WebEngineEnvironment : public AppTest,
+                             public ::testing::WithParamInterface<DmabufCase> {
+protected:
+  WebEngineEnvironment()
+      : AppTest({{"WEBKIT_DISABLE_DMABUF_RENDERER", GetParam().given}}) {}
+};
 
 TEST_P(WebEngineEnvironment, SeesOneOnlyWhenTheVariableWasAbsent) {
   const auto &c = GetParam();
-  AppSession session({{"WEBKIT_DISABLE_DMABUF_RENDERER", c.given}});
-  XConnection x(session.xvfb.display());
-  session.start(x);
-
   const auto web_processes = session.web_processes();
   ASSERT_FALSE(web_processes.empty());
   for (const int pid : web_processes) {

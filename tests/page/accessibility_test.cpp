@@ -4,7 +4,9 @@
 // and reduced motion.
 
 #include "command.h"
+#include "page_scripts.h"
 #include "page_view.h"
+#include "poll_until.h"
 
 #include <gtest/gtest.h>
 
@@ -34,74 +36,35 @@ namespace {
 using json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
 
-// Page-side helpers, installed by the tests only:
-//  - keyups, clicks: how many key releases (modifiers aside) and pointer
-//    clicks the page has received from the X server;
-//  - selection(): the selection maps and which lists are open;
-//  - ariaViolations(): every switch whose aria-checked, arrow whose
-//    aria-expanded or list whose inertness disagrees with its class or with
-//    the selection (empty when none);
-//  - focused(): the focused element's id, or its text for the id-less
-//    buttons, and whether it shows the keyboard focus ring.
-constexpr const char *helpers = R"js(
-window.keyups = 0;
-window.clicks = 0;
-const modifiers = ['Shift', 'Control', 'Alt', 'Meta'];
-addEventListener('keyup', (e) => { if (e.isTrusted && !modifiers.includes(e.key)) keyups++; }, true);
-addEventListener('mouseup', (e) => { if (e.isTrusted) clicks++; }, true);
-window.selection = () => {
-  const open = {};
-  for (const key of Object.keys(cats)) open[key] = document.getElementById('subs-' + key).classList.contains('open');
-  return { enabled: { ...enabled }, subEnabled: JSON.parse(JSON.stringify(subEnabled)), open };
-};
-window.ariaViolations = () => {
-  const v = [];
-  const same = (what, actual, expected) => { if (actual !== expected) v.push(what + ' is ' + actual + ', not ' + expected); };
-  for (const [key, subs] of Object.entries(subEnabled)) {
-    const sw = document.getElementById('t-' + key);
-    same('t-' + key + ' aria-checked', sw.getAttribute('aria-checked'), String(enabled[key]));
-    same('t-' + key + ' class on', sw.classList.contains('on'), enabled[key]);
-    const arrow = document.getElementById('arrow-' + key);
-    const list = document.getElementById('subs-' + key);
-    const open = list.classList.contains('open');
-    same('arrow-' + key + ' aria-expanded', arrow.getAttribute('aria-expanded'), String(open));
-    same('arrow-' + key + ' class open', arrow.classList.contains('open'), open);
-    same('subs-' + key + ' inert', list.inert, !open);
-    for (const [subKey, on] of Object.entries(subs)) {
-      const id = 'ts-' + key + '-' + subKey;
-      const s = document.getElementById(id);
-      same(id + ' aria-checked', s.getAttribute('aria-checked'), String(on));
-      same(id + ' class on', s.classList.contains('on'), on);
-    }
+// The real page with the accessibility suite's script
+// (scripts/accessibility.js) and the panel's, which reads the selection.
+struct AccessibilityPage : PageView {
+  AccessibilityPage() {
+    install(page_scripts::panel());
+    install(page_scripts::accessibility());
   }
-  return v;
 };
-window.focused = () => {
-  const e = document.activeElement;
-  return [e.id || e.textContent, e.matches(':focus-visible')];
-};
-)js";
-
-std::vector<CatalogueKeys> install_helpers(PageView &page) {
-  page.eval(helpers);
-  return catalogue_keys(page);
-}
 
 std::string window_id(PageView &page) {
   return std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(page.window())));
 }
 
-// Runs the main loop until the page's `counter` reaches `count`.
+// Runs the main loop until the page's `counter` (keyups or clicks) reaches
+// `count`.
 void wait_for_count(PageView &page, const char *counter, int count) {
-  const std::string read = std::string("return ") + counter + ";";
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (page.eval(read) < count) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the page saw " << page.eval(read) << " " << counter
-                    << ", not " << count;
-      return;
-    }
-    page.spin(10ms);
+  const auto seen = [&] { return page.call("received")[counter]; };
+  const bool reached = testbed::poll_until(
+      [&] {
+        if (seen() >= count) {
+          return true;
+        }
+        page.spin(10ms);
+        return false;
+      },
+      10s, 0ms);
+  if (!reached) {
+    ADD_FAILURE() << "the page saw " << seen() << " " << counter << ", not "
+                  << count;
   }
 }
 
@@ -109,10 +72,12 @@ void wait_for_count(PageView &page, const char *counter, int count) {
 // input focus and sends key presses and clicks through the X server (XTEST),
 // so GTK and WebKit get them as from real devices. Each call returns once the
 // page has received every key release or click, that is after the page has
-// handled them. Needs the helpers installed.
+// handled them.
 class Person {
 public:
-  explicit Person(PageView &page) : page_(page), window_(window_id(page)) {}
+  explicit Person(PageView &page) : page_(page), window_(window_id(page)) {
+    page_.call("countInput");
+  }
 
   // Presses each key in turn: xdotool key names ("Tab", "space", "Return",
   // "shift+Tab").
@@ -147,13 +112,7 @@ public:
   // Clicks the middle of the element that `selector` finds, or the point
   // `dx`, `dy` CSS pixels away from it.
   void click(const std::string &selector, int dx = 0, int dy = 0) {
-    const auto centre = page_.eval(
-        "const e = document.querySelector(" + json(selector).dump() +
-        ");"
-        "e.scrollIntoView({block: 'nearest'});"
-        "const r = e.getBoundingClientRect();"
-        "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height "
-        "/ 2)];");
+    const auto centre = page_.call("elementCentre", selector);
     int x = 0;
     int y = 0;
     gtk_widget_translate_coordinates(page_.view(), page_.window(),
@@ -175,11 +134,9 @@ private:
   int clicks_ = 0;
 };
 
-json selection(PageView &page) { return page.eval("return selection();"); }
-json aria_violations(PageView &page) {
-  return page.eval("return ariaViolations();");
-}
-json focused(PageView &page) { return page.eval("return focused();"); }
+json selection(PageView &page) { return page.call("panelState"); }
+json aria_violations(PageView &page) { return page.call("ariaViolations"); }
+json focused(PageView &page) { return page.call("focused"); }
 
 // The selection with every switch at `on` and every list closed.
 json everything(const std::vector<CatalogueKeys> &keys, bool on) {
@@ -197,53 +154,16 @@ json everything(const std::vector<CatalogueKeys> &keys, bool on) {
   return state;
 }
 
-void await_transitions(PageView &page) {
-  page.eval("await Promise.allSettled(document.getAnimations().map((a) => "
-            "a.finished));");
-}
+void await_transitions(PageView &page) { page.call("transitionsDone"); }
 
 TEST(Accessibility, EverySwitchAndArrowHasItsRoleNameAndStateAfterLoad) {
-  PageView page;
-  install_helpers(page);
-  const auto rows = page.eval(R"js(
-    const attrs = (e, names) => names.map((n) => e.getAttribute(n));
-    const out = [];
-    for (const [key, cat] of Object.entries(DATA.categories)) {
-      const sw = document.getElementById('t-' + key);
-      const arrow = document.getElementById('arrow-' + key);
-      const list = document.getElementById('subs-' + key);
-      const count = Object.values(cat.subcategories).reduce((n, sub) => n + sub.options.length, 0);
-      out.push({
-        what: 't-' + key,
-        element: [...attrs(sw, ['role', 'tabindex', 'aria-checked', 'aria-label']),
-                  ...[...sw.parentElement.querySelectorAll('.cat-label, .cat-count')].map((e) => e.getAttribute('aria-hidden'))],
-        expected: ['switch', '0', 'true', cat.label + ', ' + count + ' options', 'true', 'true'],
-      });
-      out.push({
-        what: 'arrow-' + key,
-        element: [...attrs(arrow, ['role', 'tabindex', 'aria-expanded', 'aria-controls', 'aria-label']), list.inert],
-        expected: ['button', '0', 'false', list.id, cat.label + ' subcategories', true],
-      });
-      for (const [subKey, sub] of Object.entries(cat.subcategories)) {
-        const s = document.getElementById('ts-' + key + '-' + subKey);
-        out.push({
-          what: s.id,
-          element: [...attrs(s, ['role', 'tabindex', 'aria-checked', 'aria-label']),
-                    ...[...s.parentElement.querySelectorAll('.sub-label, .sub-count')].map((e) => e.getAttribute('aria-hidden'))],
-          expected: ['switch', '0', 'true', sub.label + ', ' + sub.options.length + ' options', 'true', 'true'],
-        });
-      }
-    }
-    return out;
-  )js");
+  AccessibilityPage page;
+  const auto rows = page.call("switchesAndArrows");
   ASSERT_EQ(rows.size(), 16U * 2 + 34);
   for (const auto &row : rows) {
     EXPECT_EQ(row["element"], row["expected"]) << row["what"];
   }
-  EXPECT_EQ(page.eval(R"js(
-    return [document.getElementById('t-language_and_runtime').getAttribute('aria-label'),
-            document.getElementById('ts-language_and_runtime-programming_language').getAttribute('aria-label')];
-  )js"),
+  EXPECT_EQ(page.call("switchLabels"),
             json({"Language & Runtime, 599 options",
                   "Programming Language, 299 options"}));
   EXPECT_EQ(aria_violations(page), json::array());
@@ -252,34 +172,16 @@ TEST(Accessibility, EverySwitchAndArrowHasItsRoleNameAndStateAfterLoad) {
 // Nothing that takes focus or has an interactive role lies inside another
 // such element, in any state of the panel.
 TEST(Accessibility, NoInteractiveElementIsNestedInAnother) {
-  PageView page;
-  install_helpers(page);
-  const auto nested = page.eval(R"js(
-    for (const arrow of document.querySelectorAll('.expand-arrow')) arrow.click();
-    doRandomize();
-    const interactive = 'a[href], button, input, select, textarea, [tabindex], [role="switch"], [role="button"], ' +
-      '[role="checkbox"], [role="link"], [role="tab"], [role="menuitem"], [onclick]';
-    const all = [...document.querySelectorAll(interactive)];
-    return { count: all.length,
-             nested: all.filter((e) => e.parentElement.closest(interactive)).map((e) => e.id || e.className) };
-  )js");
+  AccessibilityPage page;
+  const auto nested = page.call("nestedInteractive");
   EXPECT_EQ(nested["count"], 1 + 3 + 16 * 2 + 34 + 1); // field, buttons,
                                                        // panel, prompt view
   EXPECT_EQ(nested["nested"], json::array());
 }
 
 TEST(Accessibility, FieldIsLabelledAndChangingTextsAreAnnouncedPolitely) {
-  PageView page;
-  const auto roles = page.eval(R"js(
-    const e = (id) => document.getElementById(id);
-    const live = (id) => [e(id).getAttribute('role'), e(id).getAttribute('aria-live')];
-    return {
-      label: [document.querySelector('label').control.id, e('projectName').labels.length],
-      catBadge: live('catBadge'), promptBadge: live('promptBadge'),
-      statusMsg: live('statusMsg'), toast: live('toast'),
-      promptBody: [e('promptBody').getAttribute('role'), e('promptBody').getAttribute('aria-label'), e('promptBody').tabIndex],
-    };
-  )js");
+  AccessibilityPage page;
+  const auto roles = page.call("labelAndLiveRegions");
   EXPECT_EQ(roles["label"], json({"projectName", 1}));
   EXPECT_EQ(roles["catBadge"], json({nullptr, "polite"}));
   EXPECT_EQ(roles["promptBadge"], json({nullptr, "polite"}));
@@ -291,19 +193,11 @@ TEST(Accessibility, FieldIsLabelledAndChangingTextsAreAnnouncedPolitely) {
 // The toast is always in the markup; assistive technology gets it only while
 // it shows, and the earliest pending removal hides it for both.
 TEST(Accessibility, ToastIsExposedExactlyWhileItShows) {
-  PageView page;
-  const std::string read =
-      "const t = document.getElementById('toast');"
-      "return [t.className, t.getAttribute('aria-hidden')];";
-  EXPECT_EQ(page.eval(read), json({"toast", "true"}));
-  page.eval("doRandomize();");
-  EXPECT_EQ(page.eval(read), json({"toast show", nullptr}));
-  const auto hidden = page.eval(R"js(
-    const t = document.getElementById('toast');
-    for (let waited = 0; t.classList.contains('show') && waited < 5000; waited += 10)
-      await new Promise((r) => setTimeout(r, 10));
-    return [t.className, t.getAttribute('aria-hidden')];
-  )js");
+  AccessibilityPage page;
+  EXPECT_EQ(page.call("toastState"), json({"toast", "true"}));
+  page.call("doRandomize");
+  EXPECT_EQ(page.call("toastState"), json({"toast show", nullptr}));
+  const auto hidden = page.call("toastOnceHidden");
   EXPECT_EQ(hidden, json({"toast", "true"}));
 }
 
@@ -311,19 +205,11 @@ TEST(Accessibility, ToastIsExposedExactlyWhileItShows) {
 // category's switch and arrow (and the open list's switches right after its
 // arrow), top to bottom, then the prompt view.
 TEST(Accessibility, TabVisitsEveryControlInDisplayOrderAndOnlyOpenLists) {
-  PageView page;
-  const auto keys = install_helpers(page);
+  AccessibilityPage page;
+  const auto keys = catalogue_keys(page);
   Person person(page);
   const CatalogueKeys &open = keys[1];
-  page.eval(R"js(
-    document.getElementById('arrow-' + Object.keys(cats)[1]).click();
-    window.visits = [];
-    const list = document.getElementById('catList');
-    document.addEventListener('focusin', (e) => {
-      const r = e.target.getBoundingClientRect();
-      visits.push([e.target.id || e.target.textContent, Math.round(r.top + list.scrollTop), Math.round(r.left)]);
-    });
-  )js");
+  page.call("recordFocusVisits");
   await_transitions(page);
 
   json expected = {"randomizeBtn", "COPY", "TOGGLE ALL"};
@@ -339,7 +225,7 @@ TEST(Accessibility, TabVisitsEveryControlInDisplayOrderAndOnlyOpenLists) {
   expected.push_back("promptBody");
   person.press("Tab", static_cast<int>(expected.size()));
 
-  const auto visits = page.eval("return visits;");
+  const auto visits = page.call("focusVisits");
   ASSERT_EQ(visits.size(), expected.size()) << visits.dump();
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(visits[i][0], expected[i]) << i;
@@ -361,14 +247,12 @@ TEST(Accessibility, TabVisitsEveryControlInDisplayOrderAndOnlyOpenLists) {
 // The whole page driven from the keyboard alone, as a person would, with the
 // ARIA states checked against the classes and the selection after each step.
 TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
-  PageView page;
-  const auto keys = install_helpers(page);
+  AccessibilityPage page;
+  const auto keys = catalogue_keys(page);
   Person person(page);
   const CatalogueKeys &first = keys[0];
   ASSERT_GE(first.subs.size(), 2U);
   auto expected = everything(keys, true);
-  const std::string badge =
-      "return document.getElementById('catBadge').textContent;";
   auto check = [&](const char *step, const json &focus) {
     SCOPED_TRACE(step);
     EXPECT_EQ(focused(page), json({focus, true}));
@@ -387,7 +271,7 @@ TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
     expected["subEnabled"][first.key][sub] = false;
   }
   check("Space switches the first category off", "t-" + first.key);
-  EXPECT_EQ(page.eval(badge), std::to_string(34 - first.subs.size()) + "/34");
+  EXPECT_EQ(page.call("badge"), std::to_string(34 - first.subs.size()) + "/34");
 
   person.press_each({"Tab", "Return"});
   expected["open"][first.key] = true;
@@ -416,7 +300,7 @@ TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
   person.press("space");
   expected = everything(keys, true);
   check("and on", "TOGGLE ALL");
-  EXPECT_EQ(page.eval(badge), "34/34");
+  EXPECT_EQ(page.call("badge"), "34/34");
 
   person.press("shift+Tab", 3);
   check("Back to the project field", "projectName");
@@ -427,9 +311,7 @@ TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
   EXPECT_EQ(page.messages()[0].rfind("clipboard:", 0), 0U);
   EXPECT_NE(page.messages()[0].find("refactor **apollo 11** using"),
             std::string::npos);
-  EXPECT_EQ(page.eval("const e = (id) => document.getElementById(id);"
-                      "return [e('promptBadge').textContent, "
-                      "e('statusMsg').textContent, e('toast').className];"),
+  EXPECT_EQ(page.call("drawNotices"),
             json({"34 DECISIONS", "✓ Copied to clipboard", "toast show"}));
 
   person.press("Tab", 2);
@@ -448,15 +330,12 @@ TEST(Accessibility, KeyboardOnlyWalkThroughEveryActionOfThePage) {
 // something. Every list is open, so the panel can scroll; on a switch, whose
 // press changes no height, neither key scrolls it.
 TEST(Accessibility, SpaceAndEnterActExactlyAsAClickOnTheSameControl) {
-  PageView pressed;
-  PageView clicked;
-  const auto keys = install_helpers(pressed);
-  install_helpers(clicked);
+  AccessibilityPage pressed;
+  AccessibilityPage clicked;
+  const auto keys = catalogue_keys(pressed);
   Person person(pressed);
-  const std::string open_all =
-      "for (const a of document.querySelectorAll('.expand-arrow')) a.click();";
-  pressed.eval(open_all);
-  clicked.eval(open_all);
+  pressed.call("openEveryList");
+  clicked.call("openEveryList");
   await_transitions(pressed);
 
   // A category half-way down the panel, with at least two subcategories.
@@ -480,34 +359,22 @@ TEST(Accessibility, SpaceAndEnterActExactlyAsAClickOnTheSameControl) {
       {"arrow-" + category.key, "Return"},
       {"t-" + keys.back().key, "Return"},
   };
-  const std::string read = "return [selection(), ariaViolations(), "
-                           "document.getElementById('catBadge').textContent];";
-  // The panel's scroll offset and whether it could scroll further down, once
-  // the page has drawn and every transition has ended.
-  const std::string scroll = R"js(
-    await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-    await Promise.allSettled(document.getAnimations().map((a) => a.finished));
-    const list = document.getElementById('catList');
-    return [list.scrollTop, list.scrollTop + list.clientHeight < list.scrollHeight];
-  )js";
   for (const auto &test_case : cases) {
     SCOPED_TRACE(test_case.id + " " + test_case.key);
-    const std::string target =
-        "document.getElementById(" + json(test_case.id).dump() + ")";
-    pressed.eval(target + ".focus();");
-    const auto scroll_before = pressed.eval(scroll);
-    const auto before = pressed.eval(read);
+    pressed.call("focusElement", test_case.id);
+    const auto scroll_before = pressed.call("panelScroll");
+    const auto before = pressed.call("panelReading");
     person.press(test_case.key);
-    clicked.eval(target + ".click();");
-    const auto after = pressed.eval(read);
+    clicked.call("clickElement", test_case.id);
+    const auto after = pressed.call("panelReading");
     EXPECT_NE(after, before);
-    EXPECT_EQ(after, clicked.eval(read));
+    EXPECT_EQ(after, clicked.call("panelReading"));
     EXPECT_EQ(after[1], json::array());
     EXPECT_EQ(focused(pressed)[0], test_case.id);
     if (test_case.id != "t-" + keys.back().key &&
         test_case.id.rfind("arrow-", 0) != 0) {
       EXPECT_EQ(scroll_before[1], true); // room to scroll down
-      EXPECT_EQ(pressed.eval(scroll), scroll_before);
+      EXPECT_EQ(pressed.call("panelScroll"), scroll_before);
     }
   }
 }
@@ -516,16 +383,12 @@ TEST(Accessibility, SpaceAndEnterActExactlyAsAClickOnTheSameControl) {
 TEST(Accessibility, HeldKeyTogglesASwitchOnce) {
   for (const char *key : {"space", "Return"}) {
     SCOPED_TRACE(key);
-    PageView page;
-    const auto keys = install_helpers(page);
+    AccessibilityPage page;
+    const auto keys = catalogue_keys(page);
     Person person(page);
-    page.eval("window.repeats = 0;"
-              "addEventListener('keydown', (e) => { if (e.repeat) repeats++; "
-              "}, true);"
-              "document.getElementById('t-" +
-              keys[0].key + "').focus();");
+    page.call("countRepeats", "t-" + keys[0].key);
     person.hold(key);
-    EXPECT_GT(page.eval("return repeats;"), 0); // the key did repeat
+    EXPECT_GT(page.call("repeatCount"), 0); // the key did repeat
     auto expected = everything(keys, true);
     expected["enabled"][keys[0].key] = false;
     for (const auto &sub : keys[0].subs) {
@@ -538,20 +401,9 @@ TEST(Accessibility, HeldKeyTogglesASwitchOnce) {
 // The ring: 2px of the accent colour just outside the element, for keyboard
 // focus; a pointer click on the same controls focuses without it.
 TEST(Accessibility, FocusRingShowsForTheKeyboardAndNeverForThePointer) {
-  PageView page;
-  const auto keys = install_helpers(page);
+  AccessibilityPage page;
+  const auto keys = catalogue_keys(page);
   Person person(page);
-  const std::string ring = R"js(
-    const probe = document.createElement('div');
-    probe.style.color = 'var(--accent)';
-    document.body.appendChild(probe);
-    const accent = getComputedStyle(probe).color;
-    probe.remove();
-    const e = document.activeElement;
-    const s = getComputedStyle(e);
-    return [e.id || e.textContent, e.matches(':focus-visible'), s.outlineStyle, s.outlineWidth,
-            s.outlineColor === accent, s.outlineOffset];
-  )js";
   const std::string &key = keys[0].key;
   // Keyboard: a button, a switch, an arrow, a subcategory switch, the prompt.
   struct Stop {
@@ -567,14 +419,13 @@ TEST(Accessibility, FocusRingShowsForTheKeyboardAndNeverForThePointer) {
   for (const auto &stop : stops) {
     person.press_each(stop.keys);
     await_transitions(page); // a button's ring comes in with its transition
-    EXPECT_EQ(page.eval(ring),
+    EXPECT_EQ(page.call("focusRing"),
               json({stop.id, true, "solid", "2px", true, "2px"}));
   }
-  page.eval("document.getElementById('arrow-" + keys.back().key +
-            "').focus();");
+  page.call("focusElement", "arrow-" + keys.back().key);
   person.press("Tab");
   await_transitions(page);
-  EXPECT_EQ(page.eval(ring),
+  EXPECT_EQ(page.call("focusRing"),
             json({"promptBody", true, "solid", "2px", true, "2px"}));
 
   // Pointer: each click lands (it changes the selection or the expansion,
@@ -589,36 +440,22 @@ TEST(Accessibility, FocusRingShowsForTheKeyboardAndNeverForThePointer) {
   };
   for (const auto &target : targets) {
     SCOPED_TRACE(target);
-    const auto before = page.eval("return [selection(), focused()[0]];");
+    const auto before = page.call("selectionAndFocus");
     person.click(target);
     await_transitions(page);
-    EXPECT_NE(page.eval("return [selection(), focused()[0]];"), before);
-    EXPECT_EQ(page.eval("const e = document.querySelector(':focus-visible');"
-                        "return e && (e.id || e.textContent);"),
-              nullptr);
-    EXPECT_EQ(page.eval("return getComputedStyle(document.activeElement)."
-                        "outlineStyle;"),
-              "none");
+    EXPECT_NE(page.call("selectionAndFocus"), before);
+    const auto focus = page.call("pointerFocus");
+    EXPECT_EQ(focus["ringed"], nullptr);
+    EXPECT_EQ(focus["outline"], "none");
   }
-}
-
-// Test scripts that run in the page, kept as .js files beside the tests.
-std::string page_script(const std::string &name) {
-  std::ifstream file(std::string(PAGE_TEST_SCRIPTS) + "/" + name);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (text.str().empty()) {
-    ADD_FAILURE() << "no page script " << name;
-  }
-  return text.str();
 }
 
 // The expand arrow takes a click anywhere in a square of 24 CSS pixels
 // around its middle (it takes 28); further out, a click on the row switches
 // the whole category instead.
 TEST(Accessibility, ExpandArrowTakesClicksWithinA24PixelSquareAroundIt) {
-  PageView page;
-  const auto keys = install_helpers(page);
+  AccessibilityPage page;
+  const auto keys = catalogue_keys(page);
   Person person(page);
   const std::string &key = keys[0].key;
   struct Click {
@@ -655,9 +492,9 @@ TEST(Accessibility, ExpandArrowTakesClicksWithinA24PixelSquareAroundIt) {
 // other end; from a clicked place with controls beyond it, Tab goes on as
 // usual. The page keeps the focus throughout.
 TEST(Accessibility, TabAndShiftTabGoRoundThePageInsteadOfLeavingIt) {
-  PageView page;
-  const auto keys = install_helpers(page);
-  page.eval(page_script("focus.js"));
+  AccessibilityPage page;
+  const auto keys = catalogue_keys(page);
+  page.install(page_scripts::focus());
   Person person(page);
   struct Case {
     const char *what;
@@ -690,14 +527,13 @@ TEST(Accessibility, TabAndShiftTabGoRoundThePageInsteadOfLeavingIt) {
   for (const auto &test_case : cases) {
     SCOPED_TRACE(test_case.what);
     if (!test_case.focus.empty()) {
-      page.eval("focusOn(" + json(test_case.focus).dump() + ");");
+      page.call("focusOn", test_case.focus);
     } else {
       person.click(test_case.click);
     }
     person.press(test_case.key);
     await_transitions(page);
-    EXPECT_EQ(page.eval("return focusState();"),
-              json({test_case.lands_on, true, true}));
+    EXPECT_EQ(page.call("focusState"), json({test_case.lands_on, true, true}));
   }
 }
 
@@ -715,10 +551,7 @@ public:
           self.done_ = true;
         },
         this);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done_ && std::chrono::steady_clock::now() < deadline) {
-      page.spin(10ms);
-    }
+    testbed::spin_until([this] { return done_; }, 10s);
     if (surface_ == nullptr) {
       throw std::runtime_error("no snapshot of the page");
     }
@@ -772,8 +605,8 @@ TEST(Accessibility, FocusRingKeepsItsFullColourInSwitchedOffRows) {
     std::string id;                  // gets the keyboard focus
     bool dimmed;
   };
-  PageView probe;
-  const auto keys = install_helpers(probe);
+  AccessibilityPage probe;
+  const auto keys = catalogue_keys(probe);
   const std::string &first = keys[0].key;
   const std::string &second = keys[1].key;
   const std::string first_sub = "ts-" + first + "-" + keys[0].subs[0];
@@ -801,23 +634,20 @@ TEST(Accessibility, FocusRingKeepsItsFullColourInSwitchedOffRows) {
   };
   for (const auto &test_case : cases) {
     SCOPED_TRACE(test_case.what);
-    PageView page;
-    install_helpers(page);
-    page.eval(page_script("focus.js"));
+    AccessibilityPage page;
+    page.install(page_scripts::focus());
     Person person(page);
     for (const auto &selector : test_case.clicks) {
       person.click(selector);
     }
-    page.eval("focusOn(" + json(test_case.from).dump() + ");");
+    page.call("focusOn", test_case.from);
     person.press("Tab");
     await_transitions(page);
-    ASSERT_EQ(page.eval("return focusState();"),
-              json({test_case.id, true, true}));
-    const auto places =
-        page.eval("return ringPlaces(" + json(test_case.id).dump() + ");");
+    ASSERT_EQ(page.call("focusState"), json({test_case.id, true, true}));
+    const auto places = page.call("ringPlaces", test_case.id);
     EXPECT_EQ(places["dimmed"], test_case.dimmed);
     const Snapshot ringed(page);
-    page.eval("blurFocus();");
+    page.call("blurFocus");
     await_transitions(page);
     const Snapshot plain(page);
 
@@ -876,13 +706,10 @@ TEST(Accessibility, EachActionPutsItsOwnWordsIntoTheLiveRegion) {
   for (const auto &test_case : cases) {
     SCOPED_TRACE(test_case.action);
     PageView page;
-    page.eval(page_script("announcements.js"));
-    EXPECT_EQ(page.eval("return announcementAfter(" +
-                        json(test_case.action).dump() + ");"),
-              test_case.said);
+    page.install(page_scripts::announcements());
+    EXPECT_EQ(page.call("announcementAfter", test_case.action), test_case.said);
     // A live region that is drawn nowhere.
-    EXPECT_EQ(page.eval("return announcerLook();"),
-              json({"polite", true, "inset(50%)"}));
+    EXPECT_EQ(page.call("announcerLook"), json({"polite", true, "inset(50%)"}));
   }
 }
 
@@ -897,21 +724,8 @@ std::string axe_core_script() {
   return text.str();
 }
 
-// Rules left out of the audit, each for a reason of the page's design:
-constexpr const char *audit_options = R"js({
-  rules: {
-    // The dim text colours (--text-dim, --text-muted on the dark cards) are
-    // part of the design and fixed.
-    'color-contrast': { enabled: false },
-    // The page has no title element: the window title belongs to the native
-    // window that shows it.
-    'document-title': { enabled: false },
-  },
-})js";
-
 struct AuditCase {
-  const char *name;
-  const char *setup; // script that brings the page into the state
+  const char *name; // of the state, as bringIntoState() knows it
 };
 
 void PrintTo(const AuditCase &audit_case, std::ostream *out) {
@@ -926,21 +740,12 @@ TEST_P(AccessibilityAudit, NoSeriousOrCriticalViolation) {
       << "axe-core is missing at " AXE_CORE_SCRIPT
          ": configuring the build installs it with npm, which failed (see "
          "the configure output)";
-  PageView page;
-  page.eval(GetParam().setup);
+  AccessibilityPage page;
+  page.call("bringIntoState", GetParam().name);
   await_transitions(page);
-  EXPECT_EQ(page.eval(axe + "\nreturn axe.version.split('.')[0];"), "4");
-  const auto result =
-      page.eval(std::string("const options = ") + audit_options + R"js(;
-    const result = await axe.run(document, options);
-    const serious = result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-    return {
-      violations: serious.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) })),
-      passed: result.passes.map((p) => p.id),
-      excluded: [...result.passes, ...result.violations, ...result.incomplete, ...result.inapplicable]
-        .map((r) => r.id).filter((id) => id === 'color-contrast' || id === 'document-title'),
-    };
-  )js");
+  page.install(axe);
+  EXPECT_EQ(page.call("axeMajorVersion"), "4");
+  const auto result = page.call("audit");
   ASSERT_FALSE(result.is_null());
   EXPECT_EQ(result["violations"], json::array())
       << result["violations"].dump(1);
@@ -957,16 +762,8 @@ TEST_P(AccessibilityAudit, NoSeriousOrCriticalViolation) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, AccessibilityAudit,
-    ::testing::Values(
-        AuditCase{"Initial", ""},
-        AuditCase{"AfterADraw", "document.getElementById('projectName').value "
-                                "= 'Apollo'; doRandomize();"},
-        AuditCase{"EverythingOff", "doToggleAll(); doRandomize();"},
-        AuditCase{
-            "EveryListOpen",
-            "for (const a of document.querySelectorAll('.expand-arrow')) "
-            "a.click(); toggleSub(Object.keys(cats)[0], "
-            "Object.keys(cats[Object.keys(cats)[0]].subcategories)[0]);"}),
+    ::testing::Values(AuditCase{"Initial"}, AuditCase{"AfterADraw"},
+                      AuditCase{"EverythingOff"}, AuditCase{"EveryListOpen"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Reduced motion ----
@@ -995,48 +792,17 @@ private:
   gboolean saved_ = TRUE;
 };
 
-// Everything that moves when the script acts: a list opening, a category
-// switching off, a draw (pulse and toast). After each, the animations that
-// run; at the end the states reached, and every transition duration.
-constexpr const char *motions = R"js(
-const key = Object.keys(cats)[0];
-const running = {};
-const note = (what) => {
-  running[what] = document.getAnimations().map((a) => a.transitionProperty || a.animationName);
-};
-const e = (id) => document.getElementById(id);
-e('arrow-' + key).click(); note('arrow');
-e('t-' + key).click(); note('switch');
-doRandomize(); note('draw');
-const list = e('subs-' + key);
-const durations = new Set();
-for (const el of document.querySelectorAll('*')) {
-  for (const pseudo of [null, '::after', '::before']) {
-    const s = getComputedStyle(el, pseudo);
-    for (const d of [...s.transitionDuration.split(', '), ...s.animationDuration.split(', ')]) durations.add(d);
-  }
-}
-return {
-  reduced: matchMedia('(prefers-reduced-motion: reduce)').matches,
-  running,
-  durations: [...durations].sort(),
-  ends: [list.offsetHeight === list.scrollHeight && list.offsetHeight > 0,
-         getComputedStyle(e('arrow-' + key)).transform, getComputedStyle(e('toast')).opacity,
-         getComputedStyle(e('t-' + key)).backgroundColor, e('randomizeBtn').className],
-};
-)js";
-
 TEST(ReducedMotion,
      NoTransitionOrAnimationRunsWhenTheDesktopAsksForLessMotion) {
   json normal;
   {
     const Animations animations(true);
-    PageView page;
-    normal = page.eval(motions);
+    AccessibilityPage page;
+    normal = page.call("motions");
   }
   const Animations animations(false);
-  PageView page;
-  const auto reduced = page.eval(motions);
+  AccessibilityPage page;
+  const auto reduced = page.call("motions");
 
   // Normally every action starts something.
   EXPECT_EQ(normal["reduced"], false);

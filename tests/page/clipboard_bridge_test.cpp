@@ -2,6 +2,7 @@
 // by the clipboard bridge, read back from the X clipboard by another process.
 #include "clipboard_bridge.h"
 #include "command.h"
+#include "page_scripts.h"
 #include "page_view.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace vortema::testing {
 namespace {
+
+using namespace std::string_literals;
 
 std::string read_clipboard() {
   const auto result =
@@ -23,12 +26,13 @@ protected:
   ClipboardBridgeInPage() : bridge_(GTK_WINDOW(page_.window())) {
     page_.forward_messages_to(
         [this](std::string_view body) { bridge_.handle_page_message(body); });
+    page_.install(page_scripts::message_channel());
   }
 
-  // Posts `script_value` (a JavaScript expression) as a page message and
-  // lets the main loop handle it.
-  void post(const std::string &script_value) {
-    page_.eval("window.ipc.postMessage(" + script_value + ");");
+  // Posts each text in turn as a page message and lets the main loop handle
+  // them.
+  void post(const std::vector<std::string> &texts) {
+    page_.call("postEach", texts);
     page_.spin(std::chrono::milliseconds(50));
   }
 
@@ -38,7 +42,7 @@ protected:
 
 struct BodyCase {
   const char *name;
-  const char *posted; // a JavaScript expression
+  std::string posted;
   std::string clipboard;
 };
 
@@ -47,9 +51,9 @@ class ClipboardBodies : public ClipboardBridgeInPage,
 
 TEST_P(ClipboardBodies, ReplaceOrKeepThePreviousContents) {
   const auto &c = GetParam();
-  post("'clipboard:previous'");
+  post({"clipboard:previous"});
   ASSERT_EQ(read_clipboard(), "previous");
-  post(c.posted);
+  post({c.posted});
   EXPECT_EQ(read_clipboard(), c.clipboard);
 }
 
@@ -57,22 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClipboardBodies,
     ::testing::Values(
         BodyCase{"MultiLinePromptArrivesByteForByte",
-                 "'clipboard:## Language & Runtime\\n\\n- **A**: b — c ✓\\n'",
+                 "clipboard:## Language & Runtime\n\n- **A**: b — c ✓\n",
                  "## Language & Runtime\n\n- **A**: b — c ✓\n"},
-        BodyCase{"PrefixAloneEmptiesTheClipboard", "'clipboard:'", ""},
-        BodyCase{"RepeatedPrefixKeepsTheSecond", "'clipboard:clipboard:x'",
+        BodyCase{"PrefixAloneEmptiesTheClipboard", "clipboard:", ""},
+        BodyCase{"RepeatedPrefixKeepsTheSecond", "clipboard:clipboard:x",
                  "clipboard:x"},
-        BodyCase{"TextWithNulIsCutBeforeIt", "'clipboard:ab\\u0000cd'", "ab"},
-        BodyCase{"PrefixWithoutColonIsIgnored", "'clipboard'", "previous"},
-        BodyCase{"CapitalFirstLetterIsIgnored", "'Clipboard:x'", "previous"},
-        BodyCase{"LeadingSpaceIsIgnored", "' clipboard:x'", "previous"},
-        BodyCase{"SpaceForColonIsIgnored", "'clipboard x'", "previous"}),
+        BodyCase{"TextWithNulIsCutBeforeIt", "clipboard:ab\0cd"s, "ab"},
+        BodyCase{"PrefixWithoutColonIsIgnored", "clipboard", "previous"},
+        BodyCase{"CapitalFirstLetterIsIgnored", "Clipboard:x", "previous"},
+        BodyCase{"LeadingSpaceIsIgnored", " clipboard:x", "previous"},
+        BodyCase{"SpaceForColonIsIgnored", "clipboard x", "previous"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ClipboardBridgeInPage, SecondOfTwoMessagesInARowWins) {
-  page_.eval("window.ipc.postMessage('clipboard:first');"
-             "window.ipc.postMessage('clipboard:second');");
-  page_.spin(std::chrono::milliseconds(50));
+  post({"clipboard:first", "clipboard:second"});
   EXPECT_EQ(read_clipboard(), "second");
 }
 
@@ -83,9 +85,9 @@ TEST_F(ClipboardBridgeInPage, FourMebibyteTextReadsBackByteForByte) {
   while (expected.size() < 4 * 1024 * 1024) {
     expected += block;
   }
-  post("'clipboard:' + '" +
-       std::string("0123456789 abcdefghijklmnopqrstuvwxyz — ✓ π\\n") +
-       "'.repeat(" + std::to_string(expected.size() / block.size()) + ")");
+  page_.call("postRepeated", "clipboard:", block,
+             expected.size() / block.size());
+  page_.spin(std::chrono::milliseconds(50));
   const std::string copied = read_clipboard();
   EXPECT_EQ(copied.size(), expected.size());
   EXPECT_TRUE(copied == expected);

@@ -3,6 +3,9 @@
 
 #include "page_view.h"
 
+#include "page_scripts.h"
+
+#include "app_identity.h"
 #include "assets.h"
 #include "page_text.h"
 
@@ -31,54 +34,6 @@ constexpr const char *closing =
 
 constexpr const char *prefix = "clipboard:";
 
-// Reads the prompt view back: its shape, its texts, the page's rawPrompt, and
-// (from DATA and the selection) the sections a draw must show (one per
-// category with a subcategory on, listing those with something to draw) and
-// any pick that is not an entry of its subcategory's list.
-constexpr const char *read_view = R"js(
-const body = document.getElementById('promptBody');
-const kids = [...body.children];
-const decree = body.querySelector(':scope > .decree');
-const shape = (e) => e.tagName + '.' + e.className;
-const sections = [...body.querySelectorAll(':scope > .section')].map((s) => {
-  const [heading, ...rows] = s.children;
-  return {
-    heading: heading.textContent,
-    headingShown: heading.innerText,
-    headingShape: [shape(heading), ...[...heading.childNodes].map((c) => c.nodeType === 1 ? shape(c) + '=' + c.textContent : '#text')],
-    decisions: rows.map((r) => ({
-      shape: [shape(r), ...[...r.children].map(shape), r.querySelectorAll(':scope > * > *').length],
-      label: r.children[0].textContent,
-      value: r.children[1].textContent,
-    })),
-  };
-});
-const expected = [];
-for (const [key, cat] of Object.entries(cats)) {
-  const subs = Object.entries(cat.subcategories).filter(([subKey, sub]) => subEnabled[key][subKey] && sub.options.length);
-  if (subs.length) expected.push([cat.label, subs.map(([, sub]) => sub.label)]);
-}
-const options = {};
-for (const cat of Object.values(cats)) for (const sub of Object.values(cat.subcategories)) options[sub.label] = sub.options;
-const strays = [];
-for (const s of sections) for (const d of s.decisions) {
-  if (!(options[d.label.slice(0, -1)] || []).includes(d.value)) strays.push(d.label + ' ' + d.value);
-}
-return {
-  kids: kids.map(shape),
-  decree: decree ? decree.textContent : null,
-  decreeElements: decree ? [...decree.querySelectorAll('*')].map((e) => e.tagName + '=' + e.textContent) : null,
-  intro: kids.length > 1 ? kids[1].textContent : null,
-  closing: kids.length ? kids[kids.length - 1].textContent : null,
-  sections,
-  expected: expected,
-  shown: sections.map((s) => [s.heading, s.decisions.map((d) => d.label.slice(0, -1))]),
-  strays,
-  badge: document.getElementById('promptBadge').textContent,
-  raw: rawPrompt,
-};
-)js";
-
 // The prompt text of a draw as its segments make it, from the name and the
 // sections and picks that the view shows.
 std::string text_for(const std::string &name, const json &sections) {
@@ -105,7 +60,7 @@ std::string text_for(const std::string &name, const json &sections) {
 // trimmed) and `messages_before` messages posted earlier; returns the view.
 json check_draw(PageView &page, const std::string &name,
                 std::size_t messages_before) {
-  const auto view = page.eval(read_view);
+  const auto view = page.call("readView");
   EXPECT_EQ(view["shown"], view["expected"]);
   EXPECT_EQ(view["strays"], json::array());
   EXPECT_EQ(view["decree"], std::string(opening) +
@@ -139,34 +94,25 @@ json check_draw(PageView &page, const std::string &name,
   if (!page.messages().empty()) {
     EXPECT_EQ(page.messages().back(), prefix + text);
   }
-  EXPECT_EQ(page.eval(R"js(
-    const status = document.getElementById('statusMsg');
-    return [status.getAttribute('class'), status.textContent, document.getElementById('toast').className];
-  )js"),
-            json::parse(
-                R"(["status-msg ok", "✓ Copied to clipboard", "toast show"])"));
+  EXPECT_EQ(page.call("notices"),
+            json({"status-msg ok", "✓ Copied to clipboard", "toast show",
+                  view["badge"]}));
   return view;
 }
 
-std::string set_name(const std::string &name) {
-  return "document.getElementById('projectName').value = " + json(name).dump() +
-         ";";
-}
-constexpr const char *press_randomize =
-    "document.getElementById('randomizeBtn').click();";
-constexpr const char *press_copy =
-    "document.querySelector('.btn-secondary').click();";
-constexpr const char *press_toggle_all =
-    "document.querySelector('.btn-accent').click();";
-constexpr const char *press_enter = R"js(
-  return document.getElementById('projectName').dispatchEvent(
-    new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
-)js";
+// The real page, or one with the given text, with the composer's script.
+struct ComposerPage : PageView {
+  ComposerPage() : ComposerPage(standard_page_text()) {}
+  explicit ComposerPage(const std::string &page_text) : PageView(page_text) {
+    install(page_scripts::composer());
+  }
+};
 
 TEST(Composer, NamedDrawWithEverythingOnGivesTheExactTextOfItsPicks) {
-  PageView page;
-  page.eval(set_name("Orion"));
-  EXPECT_EQ(page.eval(press_enter), true); // the key's default is not prevented
+  ComposerPage page;
+  page.call("setName", "Orion");
+  EXPECT_EQ(page.call("keyDown", "Enter", json({{"cancelable", true}})),
+            true); // the key's default is not prevented
   const auto view = check_draw(page, "Orion", 0);
   EXPECT_EQ(view["badge"], "34 DECISIONS");
   ASSERT_EQ(view["sections"].size(), 16U);
@@ -183,8 +129,9 @@ TEST(Composer, EmptyOrBlankNameReadsTheProjectWithoutMarkers) {
   const char *names[] = {"", "   ", " \t\u00a0\u2003\u3000 "};
   for (const char *name : names) {
     SCOPED_TRACE(json(name).dump());
-    PageView page;
-    page.eval(set_name(name) + press_randomize);
+    ComposerPage page;
+    page.call("setName", name);
+    page.call("pressRandomize");
     check_draw(page, "", 0);
     EXPECT_NE(page.messages().back().find("refactor the project using"),
               std::string::npos);
@@ -192,8 +139,9 @@ TEST(Composer, EmptyOrBlankNameReadsTheProjectWithoutMarkers) {
 }
 
 TEST(Composer, NameGoesInTrimmedAndBold) {
-  PageView page;
-  page.eval(set_name("  \u00a0Apollo 11 \t") + press_randomize);
+  ComposerPage page;
+  page.call("setName", "  \u00a0Apollo 11 \t");
+  page.call("pressRandomize");
   check_draw(page, "Apollo 11", 0);
   EXPECT_NE(page.messages().back().find("refactor **Apollo 11** using"),
             std::string::npos);
@@ -216,10 +164,12 @@ constexpr const char *hostile_catalogue = R"({
 
 TEST(Composer,
      MarkupAndMarkdownCharactersShowLiterallyAndGoUnchangedIntoTheText) {
-  PageView page(build_page_text(assets::page_template(), hostile_catalogue));
+  ComposerPage page(
+      build_page_text(assets::page_template(), hostile_catalogue));
   const std::string name =
       "<b>Bold</b> & <img src=y onerror=window.hacked=2> *x* #y";
-  page.eval(set_name(name) + press_randomize);
+  page.call("setName", name);
+  page.call("pressRandomize");
   const auto view = check_draw(page, name, 0);
   EXPECT_EQ(view["badge"], "1 DECISIONS");
   EXPECT_EQ(
@@ -229,24 +179,21 @@ TEST(Composer,
           "**: " +
           "<img src=x onerror=window.hacked=1> & F* #[test] &amp; \u03c0\n\n" +
           closing);
-  EXPECT_EQ(page.eval(R"js(
-    await new Promise((r) => setTimeout(r, 100));
-    return [window.hacked === undefined, document.querySelectorAll('#promptBody img, #promptBody b, #promptBody i').length,
-            document.querySelector('#catList .cat-label').textContent];
-  )js"),
+  EXPECT_EQ(page.call("afterHostileDraw"),
             json::parse(R"([true, 0, "Q&A <b>Bold</b> #1"])"));
 }
 
 TEST(Composer, EscapeTurnsOnlyMarkupCharactersIntoReferences) {
-  PageView page;
-  EXPECT_EQ(
-      page.eval(R"js(return esc('a & <b> "c" \'d\' \u00a0 * # \u03c0');)js"),
-      "a &amp; &lt;b&gt; \"c\" 'd' &nbsp; * # \u03c0");
+  ComposerPage page;
+  EXPECT_EQ(page.call("esc", "a & <b> \"c\" 'd' \u00a0 * # \u03c0"),
+            "a &amp; &lt;b&gt; \"c\" 'd' &nbsp; * # \u03c0");
 }
 
 TEST(Composer, NothingOnGivesOpeningIntroAndClosingOnly) {
-  PageView page;
-  page.eval(set_name("Zero") + press_toggle_all + press_randomize);
+  ComposerPage page;
+  page.call("setName", "Zero");
+  page.call("pressToggleAll");
+  page.call("pressRandomize");
   const auto view = check_draw(page, "Zero", 0);
   EXPECT_EQ(view["badge"], "0 DECISIONS");
   EXPECT_EQ(page.messages().back(), std::string(prefix) + opening + "**Zero**" +
@@ -255,20 +202,9 @@ TEST(Composer, NothingOnGivesOpeningIntroAndClosingOnly) {
 }
 
 TEST(Composer, PartlyOnCategoryListsOnlyItsSubcategoriesThatAreOn) {
-  PageView page;
-  // The first category with three or more subcategories loses its second one;
-  // the next category goes off entirely.
-  const auto setup = page.eval(R"js(
-    const keys = Object.keys(cats);
-    const i = keys.findIndex((k) => Object.keys(cats[k].subcategories).length >= 3);
-    const subKeys = Object.keys(cats[keys[i]].subcategories);
-    toggleExpand(keys[i]);
-    document.getElementById('ts-' + keys[i] + '-' + subKeys[1]).click();
-    document.getElementById('t-' + keys[i + 1]).click();
-    const labels = (k) => Object.values(cats[k].subcategories).map((s) => s.label);
-    return { kept: [cats[keys[i]].label, labels(keys[i]).filter((_, n) => n !== 1)], gone: cats[keys[i + 1]].label };
-  )js");
-  page.eval(press_randomize);
+  ComposerPage page;
+  const auto setup = page.call("switchOffPartOfTheCatalogue");
+  page.call("pressRandomize");
   const auto view = check_draw(page, "", 0);
   bool found = false;
   for (const auto &shown : view["shown"]) {
@@ -284,64 +220,52 @@ TEST(Composer, PartlyOnCategoryListsOnlyItsSubcategoriesThatAreOn) {
 // What a subcategory with an empty list yields is ours to choose: nothing,
 // neither a decision nor, if it was the only one, a section.
 TEST(Composer, SubcategoryWithAnEmptyListYieldsNoDecision) {
-  PageView page(build_page_text(assets::page_template(), R"({"categories": {
+  ComposerPage page(build_page_text(assets::page_template(), R"({"categories": {
     "first_category": {"label": "First", "subcategories": {
       "empty_list": {"label": "Empty", "options": []},
       "single_list": {"label": "Single", "options": ["Only"]}}},
     "second_category": {"label": "Second", "subcategories": {
       "another_empty": {"label": "Nothing", "options": []}}}}})"));
-  page.eval(press_randomize);
+  page.call("pressRandomize");
   const auto view = check_draw(page, "", 0);
   EXPECT_EQ(view["badge"], "1 DECISIONS");
   EXPECT_EQ(view["shown"], json::parse(R"([["First", ["Single"]]])"));
 }
 
 TEST(Composer, CopyBeforeAnyDrawDoesNothing) {
-  PageView page;
-  page.eval(press_copy);
+  ComposerPage page;
+  page.call("pressCopy");
   page.spin(std::chrono::milliseconds(100));
   EXPECT_TRUE(page.messages().empty());
-  EXPECT_EQ(page.eval(R"js(
-    const status = document.getElementById('statusMsg');
-    return [status.getAttribute('class'), status.textContent, document.getElementById('toast').className,
-            document.getElementById('promptBadge').textContent];
-  )js"),
+  EXPECT_EQ(page.call("notices"),
             json::parse(R"(["status-msg", "", "toast", "READY"])"));
 }
 
 TEST(Composer, CopyAfterADrawPostsTheSameTextAgainWithoutDrawing) {
-  PageView page;
-  page.eval(set_name("Vega") + press_randomize);
+  ComposerPage page;
+  page.call("setName", "Vega");
+  page.call("pressRandomize");
   const auto view = check_draw(page, "Vega", 0);
-  const auto markup =
-      page.eval("return document.getElementById('promptBody').innerHTML;");
+  const auto markup = page.call("promptMarkup");
   // The notices are cleared by hand so that the copy must show them again.
-  page.eval(set_name("Altair") + R"js(
-    document.getElementById('toast').classList.remove('show');
-    document.getElementById('statusMsg').className = 'status-msg';
-    document.getElementById('statusMsg').textContent = '';
-  )js" + std::string(press_copy));
+  page.call("setName", "Altair");
+  page.call("clearNotices");
+  page.call("pressCopy");
   ASSERT_EQ(page.messages().size(), 2U);
   EXPECT_EQ(page.messages()[1], page.messages()[0]);
-  EXPECT_EQ(
-      page.eval("return document.getElementById('promptBody').innerHTML;"),
-      markup);
+  EXPECT_EQ(page.call("promptMarkup"), markup);
   check_draw(page, "Vega", 1);
 }
 
 TEST(Composer, EnterDrawsOnEveryKeyEventAndNoOtherKeyDoes) {
-  PageView page;
-  page.eval(R"js(
-    const field = document.getElementById('projectName');
-    for (const key of ['a', ' ', 'Tab', 'Escape', 'NumpadEnter', 'ArrowDown'])
-      field.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
-  )js");
+  ComposerPage page;
+  for (const char *key :
+       {"a", " ", "Tab", "Escape", "NumpadEnter", "ArrowDown"}) {
+    page.call("keyDown", key);
+  }
   EXPECT_TRUE(page.messages().empty());
   for (int held = 0; held < 3; ++held) { // a held key repeats its keydown
-    page.eval(R"js(
-      document.getElementById('projectName').dispatchEvent(
-        new KeyboardEvent('keydown', { key: 'Enter', repeat: true, bubbles: true }));
-    )js");
+    page.call("keyDown", "Enter", json({{"repeat", true}}));
     check_draw(page, "", held);
     if (held > 0) { // a new draw: 34 fresh picks, all alike only by a
                     // negligible chance
@@ -351,39 +275,17 @@ TEST(Composer, EnterDrawsOnEveryKeyEventAndNoOtherKeyDoes) {
 }
 
 TEST(Composer, EveryDrawScrollsThePromptBackToTheTop) {
-  PageView page;
-  page.resize(900, 600);
-  const auto offsets = page.eval(R"js(
-    const panel = document.getElementById('promptPanel');
-    doRandomize();
-    panel.scrollTop = 300;
-    const before = panel.scrollTop;
-    doRandomize();
-    return [before, panel.scrollTop];
-  )js");
+  ComposerPage page;
+  page.resize(window_min_width, window_min_height);
+  const auto offsets = page.call("scrollAcrossTwoDraws");
   EXPECT_EQ(offsets, json({300, 0}));
 }
 
 // The first draw's pulse is held still half-way; a second draw must replace it
 // with a new run from the start, which then plays once and ends.
 TEST(Composer, EveryDrawRestartsThePulse) {
-  PageView page;
-  const auto pulse = page.eval(R"js(
-    const button = document.getElementById('randomizeBtn');
-    const runs = () => button.getAnimations();
-    const before = [button.className, runs().length];
-    doRandomize();
-    const first = runs()[0];
-    const timing = first.effect.getComputedTiming();
-    first.pause();
-    first.currentTime = 300;
-    doRandomize();
-    const second = runs();
-    const restarted = second.length === 1 && second[0] !== first && second[0].currentTime < 100 && second[0].playState === 'running';
-    for (let waited = 0; runs().length > 0 && waited < 5000; waited += 20) await new Promise((r) => setTimeout(r, 20));
-    return { before, name: first.animationName, duration: timing.duration, iterations: timing.iterations,
-             restarted, firstState: first.playState, ended: runs().length === 0, className: button.className };
-  )js");
+  ComposerPage page;
+  const auto pulse = page.call("pulseAcrossTwoDraws");
   EXPECT_EQ(pulse["before"], json::parse(R"(["btn btn-primary", 0])"));
   EXPECT_EQ(pulse["name"], "pulse-glow");
   EXPECT_EQ(pulse["duration"], 500);
@@ -398,40 +300,15 @@ TEST(Composer, EveryDrawRestartsThePulse) {
 // Replaces Math.random by a fixed sequence: the i-th decision of a draw must be
 // the entry at floor(r * n) of its list, r being the i-th number.
 TEST(Composer, EachDecisionTakesTheNextRandomNumberInCatalogueOrder) {
-  PageView page;
-  const auto result = page.eval(R"js(
-    const numbers = [0, 0.999999, 0.5, 0.25, 0.75, 0.123456, 0.987654, 0.333333, 0.666667];
-    let next = 0;
-    Math.random = () => numbers[next++ % numbers.length];
-    doRandomize();
-    const wanted = [];
-    let i = 0;
-    for (const cat of Object.values(cats)) for (const sub of Object.values(cat.subcategories)) {
-      wanted.push(sub.options[Math.floor(numbers[i++ % numbers.length] * sub.options.length)]);
-    }
-    return { used: next, wanted, picked: [...document.querySelectorAll('.dvalue')].map((e) => e.textContent) };
-  )js");
+  ComposerPage page;
+  const auto result = page.call("drawWithFixedRandomNumbers");
   EXPECT_EQ(result["used"], 34);
   EXPECT_EQ(result["picked"], result["wanted"]);
 }
 
 TEST(Composer, EveryPickIsAnEntryOfItsList) {
-  PageView page;
-  const auto result = page.eval(R"js(
-    const options = {};
-    for (const cat of Object.values(cats)) for (const sub of Object.values(cat.subcategories)) options[sub.label + ':'] = sub.options;
-    const strays = [];
-    let checked = 0;
-    for (let draw = 0; draw < 300; draw++) {
-      doRandomize();
-      for (const d of document.querySelectorAll('.decision')) {
-        const [label, value] = [...d.children].map((e) => e.textContent);
-        checked++;
-        if (!options[label] || !options[label].includes(value)) strays.push(label + ' ' + value);
-      }
-    }
-    return { checked, strays };
-  )js");
+  ComposerPage page;
+  const auto result = page.call("picksOverDraws", 300);
   EXPECT_EQ(result["checked"], 300 * 34);
   EXPECT_EQ(result["strays"], json::array());
 }
@@ -468,8 +345,8 @@ TEST(Composer, RepeatedUnisonIsDrawnAboutTwiceAsOftenAsAnotherLanguage) {
   constexpr int draws = 2000;
   constexpr int picks_per_draw = 64;
   json languages;
-  PageView page(build_page_text(assets::page_template(),
-                                language_lists_catalogue(languages)));
+  ComposerPage page(build_page_text(assets::page_template(),
+                                    language_lists_catalogue(languages)));
   int unison_entries = 0;
   for (const auto &language : languages) {
     unison_entries += language == "Unison" ? 1 : 0;
@@ -477,16 +354,12 @@ TEST(Composer, RepeatedUnisonIsDrawnAboutTwiceAsOftenAsAnotherLanguage) {
   ASSERT_EQ(languages.size(), 299U);
   ASSERT_EQ(unison_entries, 2);
 
-  page.eval("window.counts = {};");
+  json counts = json::object();
   constexpr int batch =
       250; // keeps each script well inside the harness's time limit
   for (int done = 0; done < draws; done += batch) {
-    page.eval("for (let i = 0; i < " + std::to_string(batch) + R"js(; i++) {
-      doRandomize();
-      for (const value of document.querySelectorAll('.dvalue')) counts[value.textContent] = (counts[value.textContent] || 0) + 1;
-    })js");
+    counts = page.call("drawAndCountPicks", batch, counts);
   }
-  const auto counts = page.eval("return counts;");
   ASSERT_EQ(page.messages().size(), static_cast<std::size_t>(draws));
   double others = 0;
   int total = 0;
@@ -522,24 +395,8 @@ TEST(Composer, ToastHidesTwoSecondsAfterTheEarliestPendingCopy) {
   };
   for (const auto &test_case : cases) {
     SCOPED_TRACE(test_case.name);
-    PageView page;
-    const auto times = page.eval(
-        "const second = " + std::to_string(test_case.second_copy_after_ms) +
-        ";" + R"js(
-      const toast = document.getElementById('toast');
-      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-      document.getElementById('randomizeBtn').click(); // the first copy
-      const first = performance.now();
-      let last = first;
-      if (second > 0) {
-        await wait(second);
-        document.querySelector('.btn-secondary').click();
-        last = performance.now();
-      }
-      while (toast.classList.contains('show') && performance.now() - first < 6000) await wait(5);
-      const hidden = performance.now();
-      return { lastAfterFirst: last - first, hiddenAfterFirst: hidden - first, hiddenAfterLast: hidden - last };
-    )js");
+    ComposerPage page;
+    const auto times = page.call("toastTimes", test_case.second_copy_after_ms);
     ASSERT_FALSE(times.is_null());
     EXPECT_EQ(page.messages().size(),
               test_case.second_copy_after_ms > 0 ? 2U : 1U);

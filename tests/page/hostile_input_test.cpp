@@ -3,6 +3,7 @@
 // unchanged but for what the message channel cannot carry.
 #include "clipboard_bridge.h"
 #include "command.h"
+#include "page_scripts.h"
 #include "page_view.h"
 
 #include <gtest/gtest.h>
@@ -25,26 +26,9 @@ TEST_P(HostileProjectName, IsShownLiterallyAndCopiedUnchanged) {
   page.forward_messages_to(
       [&bridge](std::string_view body) { bridge.handle_page_message(body); });
 
+  page.install(page_scripts::hostile_input());
   const json seen =
-      page.eval(std::string("const name = ") + GetParam().value + R"js(;
-    const field = document.getElementById('projectName');
-    field.value = name;
-    doRandomize();
-    await new Promise((r) => setTimeout(r, 100));
-    const decree = document.querySelector('#promptBody > .decree');
-    const shown = field.value.trim();
-    return {
-      // Markup cannot hold a NUL: the view drops it.
-      bold: decree.querySelector('strong')?.textContent === shown.replaceAll('\u0000', ''),
-      elementsInDecree: decree.querySelectorAll('*').length,
-      injected: document.querySelectorAll('#promptBody script, #promptBody img, #promptBody b').length,
-      ran: window.hacked !== undefined,
-      inText: rawPrompt.includes('**' + shown + '**'),
-      // What the clipboard can hold: the text up to its first NUL, with
-      // any lone surrogate (which has no UTF-8 form) as U+FFFD.
-      expectedClipboard: rawPrompt.split('\u0000')[0].toWellFormed(),
-    };
-  )js");
+      page.eval(std::string("return drawWithName(") + GetParam().value + ");");
   EXPECT_EQ(seen["bold"], true);
   EXPECT_EQ(seen["elementsInDecree"], 1);
   EXPECT_EQ(seen["injected"], 0);

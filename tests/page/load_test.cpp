@@ -2,8 +2,10 @@
 // the first draw, its memory bounded and the clipboard on the last text.
 #include "clipboard_bridge.h"
 #include "command.h"
+#include "page_scripts.h"
 #include "page_view.h"
 #include "process_tree.h"
+#include "process_usage.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,34 +19,29 @@ namespace {
 // offers no way to ask for one, so the page makes enough garbage to set off
 // full collections.
 long web_process_memory_kib(PageView &page) {
-  page.eval(R"js(
-    for (let round = 0; round < 20; ++round) {
-      let garbage = [];
-      for (let i = 0; i < 200000; ++i) garbage.push({ i });
-      garbage = null;
-      await new Promise((r) => setTimeout(r, 10));
-    }
-  )js");
+  page.call("makeGarbage");
   page.spin(std::chrono::milliseconds(1000));
   // Every view has its own web process; this page's is the newest.
-  const auto processes = descendants_named(getpid(), web_process_name);
-  return processes.empty() ? 0
-                           : proportional_set_size_kib(*std::max_element(
-                                 processes.begin(), processes.end()));
+  const auto processes =
+      testbed::descendants_named(getpid(), testbed::web_process_name);
+  return processes.empty()
+             ? 0
+             : testbed::pss_kib(
+                   {*std::max_element(processes.begin(), processes.end())});
 }
 
 TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
   PageView page;
+  page.install(page_scripts::load());
   ClipboardBridge bridge(GTK_WINDOW(page.window()));
   page.forward_messages_to(
       [&bridge](std::string_view body) { bridge.handle_page_message(body); });
 
-  const auto nodes_after_first_draw = page.eval(
-      "doRandomize(); return document.getElementsByTagName('*').length;");
+  const auto nodes_after_first_draw = page.call("drawTimes", 1);
   // The engine's heaps grow to a working size over the first thousands of
   // draws and then stay there; what matters is that they stop growing.
   for (int round = 0; round < 2; ++round) {
-    page.eval("for (let i = 0; i < 1000; ++i) doRandomize();");
+    page.call("drawTimes", 1000);
   }
   page.spin(std::chrono::milliseconds(2500));
   const long memory_before = web_process_memory_kib(page);
@@ -52,11 +49,9 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
 
   // In rounds, so that no single script runs for minutes on a busy machine.
   for (int round = 0; round < 10; ++round) {
-    page.eval("for (let i = 0; i < 1000; ++i) doRandomize();");
+    page.call("drawTimes", 1000);
   }
-  page.eval("for (let i = 0; i < 1000; ++i) doCopy();");
-  const auto nodes_after_load =
-      page.eval("return document.getElementsByTagName('*').length;");
+  const auto nodes_after_load = page.call("copyTimes", 1000);
   EXPECT_EQ(nodes_after_load, nodes_after_first_draw);
   page.spin(std::chrono::milliseconds(2500)); // every toast removal has run
   const long memory_after = web_process_memory_kib(page);
@@ -65,9 +60,7 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
       << memory_before << " KiB before, " << memory_after << " KiB after";
 
   // Still responsive, and the clipboard holds the last text.
-  const auto last = page.eval(
-      "doRandomize(); return [rawPrompt, "
-      "document.getElementById('toast').classList.contains('show')];");
+  const auto last = page.call("drawOnceMore");
   EXPECT_EQ(last[1], true);
   page.spin(std::chrono::milliseconds(50));
   EXPECT_TRUE(run_command({"xclip", "-o", "-selection", "clipboard"}).output ==

@@ -1,5 +1,7 @@
 // A project name of any length wraps inside the opening box: the prompt
 // panel never scrolls sideways, and the text keeps the name as it was typed.
+#include "app_identity.h"
+#include "page_scripts.h"
 #include "page_view.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +20,13 @@ class LongProjectName : public ::testing::TestWithParam<LongName> {};
 
 TEST_P(LongProjectName, WrapsInsideTheOpeningBoxAtEveryWindowSize) {
   PageView page;
-  for (const auto &[width, height] : {std::pair{1320, 860}, {900, 600}}) {
+  page.install(page_scripts::long_name());
+  for (const auto &[width, height] : {std::pair{window_width, window_height},
+                                      {window_min_width, window_min_height}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     page.resize(width, height);
-    const json seen =
-        page.eval(std::string("const name = ") + GetParam().value + R"js(;
-      document.getElementById('projectName').value = name;
-      doRandomize();
-      const panel = document.getElementById('promptPanel');
-      const decree = document.querySelector('#promptBody > .decree');
-      const box = decree.getBoundingClientRect();
-      const lines = [...decree.querySelector('strong').getClientRects()];
-      return {
-        panelScrollsSideways: panel.scrollWidth > panel.clientWidth,
-        pageScrollsSideways:
-          document.documentElement.scrollWidth > document.documentElement.clientWidth,
-        nameLines: lines.length,
-        nameOutsideBox: lines.some((r) => r.left < box.left || r.right > box.right),
-        inText: rawPrompt.includes('**' + name + '**'),
-        posted: rawPrompt,
-      };
-    )js");
+    const json seen = page.eval(std::string("return drawWithLongName(") +
+                                GetParam().value + ");");
     EXPECT_EQ(seen["panelScrollsSideways"], false);
     EXPECT_EQ(seen["pageScrollsSideways"], false);
     EXPECT_GT(seen["nameLines"].get<int>(), 1) << "the name did not wrap";

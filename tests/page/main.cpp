@@ -9,7 +9,7 @@
 // Page tests share one private X server.
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  const vortema::testing::Xvfb xvfb;
+  const vortema::testbed::Xvfb xvfb;
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   setenv("NO_AT_BRIDGE", "1", 1);
   setenv("LANG", "en_US.UTF-8", 1); // the page formats totals for the locale

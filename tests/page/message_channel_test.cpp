@@ -1,4 +1,5 @@
 // window.ipc, the page's one way to the shell.
+#include "page_scripts.h"
 #include "page_view.h"
 
 #include <gtest/gtest.h>
@@ -11,34 +12,16 @@ TEST(MessageChannel, ExistsBeforeThePageScriptRunsInTheTopFrameOnly) {
       "<!DOCTYPE html><html><body><script>"
       "window.seenAtStart = typeof window.ipc;"
       "</script><iframe srcdoc='<p>inner</p>'></iframe></body></html>");
+  page.install(page_scripts::message_channel());
   page.spin(std::chrono::milliseconds(200));
   EXPECT_EQ(page.eval("return window.seenAtStart;"), "object");
-  EXPECT_EQ(page.eval("const frame = document.querySelector('iframe');"
-                      "return typeof frame.contentWindow.ipc;"),
-            "undefined");
+  EXPECT_EQ(page.call("channelInFrame"), "undefined");
 }
 
 TEST(MessageChannel, IsAFrozenObjectWithOnlyPostMessageThatCannotBeReplaced) {
   PageView page;
-  EXPECT_EQ(page.eval(R"js(
-    const original = window.ipc;
-    window.ipc = { postMessage() {} };
-    let redefined = true;
-    try {
-      Object.defineProperty(window, 'ipc', { value: {} });
-    } catch (e) {
-      redefined = false;
-    }
-    original.postMessage = null;
-    original.extra = 1;
-    return {
-      same: window.ipc === original,
-      redefined,
-      frozen: Object.isFrozen(window.ipc),
-      members: Object.getOwnPropertyNames(window.ipc),
-      postMessage: typeof window.ipc.postMessage,
-    };
-  )js"),
+  page.install(page_scripts::message_channel());
+  EXPECT_EQ(page.call("tryToReplaceTheChannel"),
             nlohmann::ordered_json::parse(R"({"same": true, "redefined": false,
               "frozen": true, "members": ["postMessage"],
               "postMessage": "function"})"));
@@ -46,10 +29,10 @@ TEST(MessageChannel, IsAFrozenObjectWithOnlyPostMessageThatCannotBeReplaced) {
 
 TEST(MessageChannel, DeliversEachPostedValueAsTextInOrder) {
   PageView page;
+  page.install(page_scripts::message_channel());
   const auto before = page.messages().size();
-  page.eval("window.ipc.postMessage('clipboard:a — ✓');"
-            "window.ipc.postMessage(42);"
-            "window.ipc.postMessage('');");
+  page.call("postEach",
+            nlohmann::ordered_json::array({"clipboard:a — ✓", 42, ""}));
   page.spin(std::chrono::milliseconds(100));
   const std::vector<std::string> delivered(
       page.messages().begin() + static_cast<std::ptrdiff_t>(before),

@@ -1,6 +1,7 @@
 // The view shows the app's own page and nothing else, whatever tries to
 // navigate it away.
 #include "page_guard.h"
+#include "page_scripts.h"
 #include "page_view.h"
 
 #include <gtest/gtest.h>
@@ -9,63 +10,46 @@
 namespace vortema::testing {
 namespace {
 
-// Draws once so that the page holds state worth losing; returns the prompt.
-std::string draw(PageView &page) {
-  return page
-      .eval("document.getElementById('projectName').value = 'Kept';"
-            "doRandomize(); return rawPrompt;")
-      .get<std::string>();
-}
+// The real page with the script of these tests (scripts/page_guard.js).
+struct OwnPageView : PageView {
+  OwnPageView() { install(page_scripts::page_guard()); }
+};
 
 std::string state(PageView &page) {
-  return page
-      .eval(
-          "return location.href + '|' + document.getElementById('projectName')"
-          ".value + '|' + rawPrompt;")
-      .get<std::string>();
+  return page.call("pageState").get<std::string>();
 }
 
 struct Attempt {
-  const char *name;
-  const char *script;
+  const char *name; // a way that attemptToLeave() knows
 };
 
 class RefusedNavigation : public ::testing::TestWithParam<Attempt> {};
 
 TEST_P(RefusedNavigation, LeavesThePageAndItsStateAsTheyWere) {
-  PageView page;
-  draw(page);
+  OwnPageView page;
+  page.call("drawNamed", "Kept");
   const std::string before = state(page);
-  page.eval(GetParam().script);
+  page.call("attemptToLeave", GetParam().name);
   page.spin(std::chrono::milliseconds(500));
   EXPECT_EQ(state(page), before);
-  EXPECT_EQ(page.eval("return typeof window.ipc.postMessage;"), "function");
+  EXPECT_EQ(page.call("channelType"), "function");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedNavigation,
-    ::testing::Values(
-        Attempt{"LocationAssignment", "location.href = 'about:blank';"},
-        Attempt{"LocationToFile", "location.assign('file:///etc/hostname');"},
-        Attempt{"Reload", "location.reload();"},
-        Attempt{"LinkClick",
-                "const a = document.createElement('a');"
-                "a.href = 'about:blank'; document.body.append(a); a.click();"},
-        Attempt{"FormSubmit",
-                "const f = document.createElement('form');"
-                "f.action = 'about:blank'; document.body.append(f);"
-                "f.submit();"}),
+    ::testing::Values(Attempt{"LocationAssignment"}, Attempt{"LocationToFile"},
+                      Attempt{"Reload"}, Attempt{"LinkClick"},
+                      Attempt{"FormSubmit"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(OwnPage, WindowOpenCreatesNoWindow) {
-  PageView page;
-  EXPECT_EQ(page.eval("return window.open('data:text/html,x') === null;"),
-            true);
+  OwnPageView page;
+  EXPECT_EQ(page.call("openWindow"), true);
 }
 
 TEST(OwnPage, DroppedFileOrLinkLoadIsRefused) {
   // A drop onto the view asks it to load what was dropped.
-  PageView page;
+  OwnPageView page;
   const std::string before = state(page);
   for (const char *uri : {"file:///etc/hostname", "https://example.com/"}) {
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(page.view()), uri);

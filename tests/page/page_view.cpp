@@ -1,7 +1,10 @@
 #include "page_view.h"
 
+#include "app_identity.h"
 #include "assets.h"
+#include "page_scripts.h"
 #include "page_text.h"
+#include "poll_until.h"
 #include "web_view.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +15,8 @@
 namespace vortema::testing {
 namespace {
 
-// Runs the default main context until `done` holds or the time is up.
-template <typename Done>
-bool spin_until(Done done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    g_main_context_iteration(nullptr, FALSE);
-    if (!done()) {
-      g_usleep(1000);
-    }
-  }
-  return true;
-}
+using json = nlohmann::ordered_json;
+using testbed::spin_until;
 
 struct ScriptResult {
   bool finished = false;
@@ -44,7 +34,7 @@ PageView::PageView() : PageView(standard_page_text()) {}
 
 PageView::PageView(const std::string &page_text) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window_), 1320, 860);
+  gtk_window_set_default_size(GTK_WINDOW(window_), window_width, window_height);
   GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window_), box);
   gtk_widget_show_all(window_);
@@ -70,11 +60,28 @@ PageView::PageView(const std::string &page_text) {
   if (!in_time) {
     ADD_FAILURE() << "the page did not finish loading";
   }
+  eval("(0, eval)(" + json(std::string(page_scripts::page_view())).dump() +
+       ");");
 }
 
 PageView::~PageView() { gtk_widget_destroy(window_); }
 
-nlohmann::ordered_json PageView::eval(std::string_view body) {
+json PageView::call_with(std::string_view function, const json &arguments) {
+  return eval("return " + std::string(function) + "(..." + arguments.dump() +
+              ");");
+}
+
+void PageView::install(std::string_view script) {
+  if (!installed_.insert(script.data()).second) {
+    return;
+  }
+  const auto replaced = call("installScript", std::string(script));
+  if (replaced != json::array()) {
+    ADD_FAILURE() << "a test script replaces the page's " << replaced.dump();
+  }
+}
+
+json PageView::eval(std::string_view body) {
   const std::string wrapped =
       "const result = await (async () => {\n" + std::string(body) +
       "\n})();\nreturn JSON.stringify(result === undefined ? null : result);";
@@ -107,7 +114,7 @@ nlohmann::ordered_json PageView::eval(std::string_view body) {
     ADD_FAILURE() << "the script failed: " << result.error << "\n" << body;
     return nullptr;
   }
-  return nlohmann::ordered_json::parse(*result.json);
+  return json::parse(*result.json);
 }
 
 void PageView::spin(std::chrono::milliseconds duration) {
@@ -116,13 +123,10 @@ void PageView::spin(std::chrono::milliseconds duration) {
 
 void PageView::resize(int width, int height) {
   gtk_window_resize(GTK_WINDOW(window_), width, height);
-  const std::string check = "return innerWidth === " + std::to_string(width) +
-                            " && innerHeight === " + std::to_string(height) +
-                            ";";
   const bool resized = spin_until(
       [&] {
         spin(std::chrono::milliseconds(20));
-        return eval(check) == true;
+        return call("hasInnerSize", width, height) == true;
       },
       std::chrono::seconds(10));
   if (!resized) {
@@ -133,9 +137,7 @@ void PageView::resize(int width, int height) {
 
 std::vector<CatalogueKeys> catalogue_keys(PageView &page) {
   std::vector<CatalogueKeys> keys;
-  for (const auto &entry :
-       page.eval("return Object.keys(cats).map((key) => "
-                 "[key, Object.keys(cats[key].subcategories)]);")) {
+  for (const auto &entry : page.call("catalogueKeys")) {
     keys.push_back({entry[0].get<std::string>(),
                     entry[1].get<std::vector<std::string>>()});
   }

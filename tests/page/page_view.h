@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,21 @@ public:
   // A script error fails the current test and yields null.
   nlohmann::ordered_json eval(std::string_view body);
 
+  // Calls a function of the page, or of a script installed into it, with the
+  // arguments as JSON values, awaits what it returns and gives that back, as
+  // eval() does.
+  template <typename... Arguments>
+  nlohmann::ordered_json call(std::string_view function,
+                              const Arguments &...arguments) {
+    return call_with(function, nlohmann::ordered_json::array(
+                                   {nlohmann::ordered_json(arguments)...}));
+  }
+
+  // Installs a script of top-level function declarations (page_scripts.h)
+  // into the page; installing it again does nothing. One that fails, or that
+  // would replace a function of the page, fails the current test.
+  void install(std::string_view script);
+
   const std::vector<std::string> &messages() const { return messages_; }
 
   // Hands every later message, once recorded, to `handler` as well.
@@ -46,10 +62,14 @@ public:
   GtkWidget *view() const { return view_; }
 
 private:
+  nlohmann::ordered_json call_with(std::string_view function,
+                                   const nlohmann::ordered_json &arguments);
+
   GtkWidget *window_ = nullptr;
   GtkWidget *view_ = nullptr;
   std::vector<std::string> messages_;
   PageMessageHandler forward_;
+  std::set<const char *> installed_;
 };
 
 // The catalogue's keys, in order: each category key with its subcategory keys.

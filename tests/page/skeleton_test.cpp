@@ -2,6 +2,9 @@
 
 #include "page_view.h"
 
+#include "page_scripts.h"
+
+#include "app_identity.h"
 #include "assets.h"
 #include "page_text.h"
 
@@ -15,39 +18,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Writes the document as an indented outline: one line per element (tag,
-// classes, id, every other attribute in name order) and one per non-blank
-// text node, quoted. The script's text and, when asked, the generated rows of
-// the categories panel and the texts the script writes are left out.
-constexpr const char *outline_function = R"js(
-const redact = REDACT;
-const filled = ['optionCount', 'statsLine', 'catBadge'];
-const lines = [];
-const walk = (node, depth) => {
-  const pad = '  '.repeat(depth);
-  if (node.nodeType === Node.TEXT_NODE) {
-    if (node.data.trim() !== '') lines.push(pad + JSON.stringify(node.data));
-    return;
-  }
-  let line = pad + node.localName;
-  for (const c of node.classList) line += '.' + c;
-  if (node.id) line += '#' + node.id;
-  for (const a of [...node.attributes].map((a) => a.name).sort()) {
-    if (a !== 'class' && a !== 'id') line += '[' + a + '=' + JSON.stringify(node.getAttribute(a)) + ']';
-  }
-  lines.push(line);
-  if (node.localName === 'script' || node.localName === 'style') return;
-  if (redact && (node.id === 'catList' || filled.includes(node.id))) return;
-  for (const child of node.childNodes) walk(child, depth + 1);
-};
-walk(document.documentElement, 0);
-return lines.join('\n');
-)js";
-
+// The document as an outline (outline() in scripts/skeleton.js).
 std::string outline(PageView &page, bool redact) {
-  std::string body = outline_function;
-  body.replace(body.find("REDACT"), 6, redact ? "true" : "false");
-  return page.eval(body).get<std::string>();
+  page.install(page_scripts::skeleton());
+  return page.call("outline", redact).get<std::string>();
 }
 
 // A page whose catalogue is no valid expression: its script never runs.
@@ -144,10 +118,8 @@ TEST(Skeleton, TheProjectFieldHasTheCaretWhenThePageOpens) {
 
 TEST(Skeleton, ProjectLabelIsUpperCaseByStyleOnly) {
   PageView page;
-  const auto label = page.eval(R"js(
-    const label = document.querySelector('.project-bar label');
-    return [label.textContent, label.innerText];
-  )js");
+  page.install(page_scripts::skeleton());
+  const auto label = page.call("projectLabel");
   EXPECT_EQ(label, nlohmann::ordered_json({"Project", "PROJECT"}));
 }
 
@@ -182,12 +154,8 @@ TEST(Skeleton, DesignTokensReadBackWithTheirExactValues) {
   };
   // clang-format on
   PageView page;
-  const auto values = page.eval(R"js(
-    const style = getComputedStyle(document.documentElement);
-    const out = {};
-    for (const name of style) if (name.startsWith('--')) out[name] = style.getPropertyValue(name).trim();
-    return out;
-  )js");
+  page.install(page_scripts::skeleton());
+  const auto values = page.call("designTokens");
   EXPECT_EQ(values.size(), std::size(tokens)) << values.dump(1);
   for (const auto &token : tokens) {
     EXPECT_EQ(values.value(token.name, "(absent)"), token.value) << token.name;
@@ -199,31 +167,22 @@ struct WindowSize {
   int height;
 };
 
-class SkeletonLayout : public ::testing::TestWithParam<WindowSize> {};
+// The real page with the skeleton's script, in a window of the size given.
+class SkeletonLayout : public ::testing::TestWithParam<WindowSize> {
+protected:
+  SkeletonLayout() {
+    page.resize(GetParam().width, GetParam().height);
+    page.install(page_scripts::skeleton());
+  }
+
+  PageView page;
+};
 
 // Every list open and a prompt drawn: both panels hold more than they can
 // show, which must scroll inside them and never move the page.
 TEST_P(SkeletonLayout, CategoriesColumnIs310pxAndOnlyThePanelBodiesScroll) {
   const auto [width, height] = GetParam();
-  PageView page;
-  page.resize(width, height);
-  const auto layout = page.eval(R"js(
-    for (const arrow of document.querySelectorAll('.expand-arrow')) arrow.click();
-    doRandomize();
-    await Promise.allSettled(document.getAnimations().map((a) => a.finished)); // transitions done
-    const rect = (e) => e.getBoundingClientRect();
-    const [left, right] = [...document.querySelectorAll('.card')].map(rect);
-    const root = document.scrollingElement;
-    const catList = document.getElementById('catList');
-    const panel = document.getElementById('promptPanel');
-    return {
-      left: [left.left, left.width, left.height],
-      right: [right.left, right.right, right.height],
-      statusBottom: rect(document.querySelector('.status-bar')).bottom,
-      page: [root.scrollWidth, root.scrollHeight, root.clientWidth, root.clientHeight],
-      panelsOverflow: [catList.scrollHeight > catList.clientHeight, panel.scrollHeight > panel.clientHeight],
-    };
-  )js");
+  const auto layout = page.call("layoutWithEverythingOpen");
   ASSERT_FALSE(layout.is_null());
   EXPECT_EQ(layout["left"][0], 16);
   EXPECT_EQ(layout["left"][1], 310);
@@ -238,22 +197,7 @@ TEST_P(SkeletonLayout, CategoriesColumnIs310pxAndOnlyThePanelBodiesScroll) {
 
 TEST_P(SkeletonLayout, ToastSitsTopRightAndNeverTakesAClick) {
   const auto [width, height] = GetParam();
-  PageView page;
-  page.resize(width, height);
-  const auto toast = page.eval(R"js(
-    const toast = document.getElementById('toast');
-    const look = () => {
-      const r = toast.getBoundingClientRect();
-      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-      return { top: Math.round(r.top), right: Math.round(r.right), opacity: getComputedStyle(toast).opacity,
-               hit: hit === toast || toast.contains(hit) };
-    };
-    const hidden = look();
-    toast.classList.add('show');
-    await Promise.allSettled(document.getAnimations().map((a) => a.finished)); // transitions done
-    const style = getComputedStyle(toast);
-    return { hidden, shown: look(), position: style.position, zIndex: style.zIndex, pointer: style.pointerEvents };
-  )js");
+  const auto toast = page.call("toastPlacement");
   ASSERT_FALSE(toast.is_null());
   EXPECT_EQ(toast["position"], "fixed");
   EXPECT_EQ(toast["zIndex"], "100");
@@ -267,13 +211,14 @@ TEST_P(SkeletonLayout, ToastSitsTopRightAndNeverTakesAClick) {
   EXPECT_EQ(toast["shown"]["hit"], false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SkeletonLayout,
-                         ::testing::Values(WindowSize{900, 600},
-                                           WindowSize{1320, 860}),
-                         [](const auto &info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SkeletonLayout,
+    ::testing::Values(WindowSize{window_min_width, window_min_height},
+                      WindowSize{window_width, window_height}),
+    [](const auto &info) {
+      return std::to_string(info.param.width) + "x" +
+             std::to_string(info.param.height);
+    });
 
 } // namespace
 } // namespace vortema::testing

@@ -1,9 +1,10 @@
 #include "accessibility_bus.h"
 
+#include "poll_until.h"
+
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 namespace vortema::testing {
 namespace {
@@ -30,11 +31,9 @@ std::string ask_accessibility_address(GDBusConnection *session) {
 } // namespace
 
 AccessibilityBus::AccessibilityBus() {
-  // The session bus: it also unsets DISPLAY and sets DBUS_SESSION_BUS_ADDRESS
-  // for this process.
-  session_bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
-  g_test_dbus_up(session_bus_);
-  session_address_ = g_test_dbus_get_bus_address(session_bus_);
+  // The session bus (session_bus_) also unsets DISPLAY and sets
+  // DBUS_SESSION_BUS_ADDRESS for this process.
+  session_address_ = session_bus_.address();
 
   // The launcher puts the accessibility bus's socket under XDG_RUNTIME_DIR:
   // a folder of this session's own, so that sessions never share one.
@@ -45,23 +44,13 @@ AccessibilityBus::AccessibilityBus() {
   runtime_dir_ = runtime_dir;
   g_free(runtime_dir);
 
-  GSubprocessLauncher *launcher =
-      g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDERR_SILENCE);
-  g_subprocess_launcher_setenv(launcher, "DBUS_SESSION_BUS_ADDRESS",
-                               session_address_.c_str(), TRUE);
-  g_subprocess_launcher_setenv(launcher, "XDG_RUNTIME_DIR",
-                               runtime_dir_.c_str(), TRUE);
-  g_subprocess_launcher_unsetenv(launcher, "DISPLAY");
-  GError *error = nullptr;
-  launcher_ = g_subprocess_launcher_spawn(launcher, &error,
-                                          "/usr/libexec/at-spi-bus-launcher",
-                                          "--launch-immediately", nullptr);
-  g_object_unref(launcher);
-  if (launcher_ == nullptr) {
-    const std::string reason = error->message;
-    g_error_free(error);
-    throw std::runtime_error("cannot start at-spi-bus-launcher: " + reason);
-  }
+  launcher_.emplace(testbed::ChildSetup{
+      .argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+      .environment = {{"DBUS_SESSION_BUS_ADDRESS", session_address_},
+                      {"XDG_RUNTIME_DIR", runtime_dir_},
+                      {"DISPLAY", std::nullopt}},
+      .flags = G_SUBPROCESS_FLAGS_STDERR_SILENCE,
+      .stop_signal = SIGTERM});
 
   GDBusConnection *session = g_dbus_connection_new_for_address_sync(
       session_address_.c_str(),
@@ -71,14 +60,12 @@ AccessibilityBus::AccessibilityBus() {
   if (session == nullptr) {
     throw std::runtime_error("cannot connect to the private session bus");
   }
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (accessibility_address_.empty() &&
-         std::chrono::steady_clock::now() < deadline) {
-    accessibility_address_ = ask_accessibility_address(session);
-    if (accessibility_address_.empty()) {
-      std::this_thread::sleep_for(50ms);
-    }
-  }
+  testbed::poll_until(
+      [&] {
+        accessibility_address_ = ask_accessibility_address(session);
+        return !accessibility_address_.empty();
+      },
+      20s);
   g_dbus_connection_close_sync(session, nullptr, nullptr);
   g_object_unref(session);
   if (accessibility_address_.empty()) {
@@ -89,11 +76,7 @@ AccessibilityBus::AccessibilityBus() {
 AccessibilityBus::~AccessibilityBus() {
   // The launcher stops the accessibility bus it started, and with the bus
   // gone the registry daemon that the bus started ends too.
-  g_subprocess_send_signal(launcher_, SIGTERM);
-  g_subprocess_wait(launcher_, nullptr, nullptr);
-  g_object_unref(launcher_);
-  g_test_dbus_down(session_bus_);
-  g_object_unref(session_bus_);
+  launcher_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(runtime_dir_, ignored);
 }

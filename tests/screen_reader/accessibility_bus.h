@@ -1,6 +1,9 @@
 #pragma once
 
-#include <gio/gio.h>
+#include "child_process.h"
+#include "session_bus.h"
+
+#include <optional>
 
 #include <string>
 
@@ -29,9 +32,9 @@ public:
   }
 
 private:
-  GTestDBus *session_bus_ = nullptr;
-  GSubprocess *launcher_ = nullptr;
+  testbed::SessionBus session_bus_;
   std::string runtime_dir_;
+  std::optional<testbed::ChildProcess> launcher_;
   std::string session_address_;
   std::string accessibility_address_;
 };

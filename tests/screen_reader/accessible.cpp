@@ -1,5 +1,7 @@
 #include "accessible.h"
 
+#include "poll_until.h"
+
 #include <cctype>
 #include <stdexcept>
 #include <thread>
@@ -142,16 +144,16 @@ std::string collapse_white_space(const std::string &text) {
 
 bool serve_until(const std::function<bool()> &done,
                  std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+  return testbed::poll_until(
+      [&] {
+        if (done()) {
+          return true;
+        }
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        return false;
+      },
+      limit, 10ms);
 }
 
 EventListener::EventListener(const std::vector<std::string> &types,

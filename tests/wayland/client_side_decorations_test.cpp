@@ -39,13 +39,13 @@ TEST(ClientSideDecorations, TheMinimumLeavesTheContentNineHundredBySixHundred) {
 
   // The log of the app's requests to weston, once the window has its size.
   std::string log;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while ((!last_request(log, "set_min_size") ||
-          !last_request(log, "set_window_geometry")) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(200ms);
-    log = app.standard_error();
-  }
+  poll_until(
+      [&] {
+        log = app.standard_error();
+        return last_request(log, "set_min_size") &&
+               last_request(log, "set_window_geometry");
+      },
+      60s, 200ms);
   const auto minimum = last_request(log, "set_min_size");
   const auto geometry = last_request(log, "set_window_geometry");
   ASSERT_TRUE(minimum && geometry) << log.substr(0, 4000);

@@ -1,9 +1,10 @@
 #include "headless_sway.h"
 
+#include "poll_until.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <thread>
 
 namespace vortema::testing {
 namespace {
@@ -45,48 +46,35 @@ HeadlessSway::HeadlessSway(SwayOptions options) {
   if (options.nested_weston) {
     argv.emplace_back("--nested-weston");
   }
-  auto args = c_strings(argv);
-  GError *error = nullptr;
-  script_ = g_subprocess_newv(args.data(),
-                              GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE |
-                                               G_SUBPROCESS_FLAGS_STDOUT_PIPE),
-                              &error);
-  if (script_ == nullptr) {
-    const std::string reason = error->message;
-    g_error_free(error);
-    throw std::runtime_error("cannot start headless-sway: " + reason);
-  }
+  script_.emplace(testbed::ChildSetup{
+      .argv = argv,
+      .flags = GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE |
+                                G_SUBPROCESS_FLAGS_STDOUT_PIPE),
+      .stop_signal = SIGTERM});
   // The script gives up by itself on anything it waits for, so this read
   // ends: with "ready", or with the end of its output.
-  GDataInputStream *lines =
-      g_data_input_stream_new(g_subprocess_get_stdout_pipe(script_));
   bool ready = false;
   while (!ready) {
-    gchar *line =
-        g_data_input_stream_read_line_utf8(lines, nullptr, nullptr, nullptr);
-    if (line == nullptr) {
+    const auto line = script_->read_line();
+    if (!line) {
       break;
     }
-    const std::string text = line;
-    g_free(line);
-    ready = text == "ready";
-    if (const auto equals = text.find('='); equals != std::string::npos) {
-      session_[text.substr(0, equals)] = text.substr(equals + 1);
+    ready = *line == "ready";
+    if (const auto equals = line->find('='); equals != std::string::npos) {
+      session_[line->substr(0, equals)] = line->substr(equals + 1);
     }
   }
-  g_object_unref(lines);
   if (!ready) {
-    g_subprocess_wait(script_, nullptr, nullptr);
-    g_object_unref(script_);
+    g_subprocess_wait(script_->get(), nullptr, nullptr);
     throw std::runtime_error("the headless sway session did not start");
   }
 }
 
 HeadlessSway::~HeadlessSway() {
   // Closing its standard input tells the script to end the session.
-  g_output_stream_close(g_subprocess_get_stdin_pipe(script_), nullptr, nullptr);
-  g_subprocess_wait(script_, nullptr, nullptr);
-  g_object_unref(script_);
+  g_output_stream_close(g_subprocess_get_stdin_pipe(script_->get()), nullptr,
+                        nullptr);
+  g_subprocess_wait(script_->get(), nullptr, nullptr);
 }
 
 EnvironmentChanges HeadlessSway::wayland_client() const {
@@ -118,18 +106,17 @@ HeadlessSway::swaymsg(const std::vector<std::string> &arguments) const {
 std::optional<nlohmann::json>
 HeadlessSway::wait_for_window(const std::string &title,
                               std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const auto tree = swaymsg({"-t", "get_tree"});
-    if (tree.exit_status == 0) {
-      if (auto window =
-              find_window(nlohmann::json::parse(tree.output), title)) {
-        return window;
-      }
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return std::nullopt;
+  std::optional<nlohmann::json> window;
+  testbed::poll_until(
+      [&] {
+        const auto tree = swaymsg({"-t", "get_tree"});
+        if (tree.exit_status == 0) {
+          window = find_window(nlohmann::json::parse(tree.output), title);
+        }
+        return window.has_value();
+      },
+      limit, 100ms);
+  return window;
 }
 
 void HeadlessSway::request_close(const nlohmann::json &window) const {
@@ -175,12 +162,13 @@ Rectangle content_of(const nlohmann::json &window) {
 std::string wait_for_change(const std::function<std::string()> &read,
                             const std::string &from,
                             std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  std::string now = read();
-  while (now == from && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(100ms);
-    now = read();
-  }
+  std::string now;
+  testbed::poll_until(
+      [&] {
+        now = read();
+        return now != from;
+      },
+      limit, 100ms);
   return now;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "child_process.h"
 #include "command.h"
 
 #include <gio/gio.h>
@@ -61,7 +62,7 @@ public:
 
 private:
   std::map<std::string, std::string> session_;
-  GSubprocess *script_ = nullptr;
+  std::optional<testbed::ChildProcess> script_;
 };
 
 // The content rectangle of a window, in logical pixels of the output.

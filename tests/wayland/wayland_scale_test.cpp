@@ -25,12 +25,13 @@ TEST(WaylandScale, AtScaleTwoTheContentKeepsItsLogicalSizeAndIsSharp) {
   constexpr double sharp_enough = 0.1;
   std::optional<Screenshot> picture;
   double share = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (share < sharp_enough && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(500ms);
-    picture = take_screenshot(sway, content);
-    share = picture ? fine_sharp_edge_share(*picture, 2) : 0;
-  }
+  poll_until(
+      [&] {
+        picture = take_screenshot(sway, content);
+        share = picture ? fine_sharp_edge_share(*picture, 2) : 0;
+        return share >= sharp_enough;
+      },
+      60s, 500ms);
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 2 * 1320);
   EXPECT_EQ(picture->height, 2 * 860);

@@ -1,6 +1,10 @@
+// What the page announces to screen readers.
+/* global cats, doRandomize, doCopy, doToggleAll, toggle, toggleSub */
+/* exported announcementAfter, announcerLook */
+
 // What the hidden live region holds after one of the page's actions: the
 // text of each element in it.
-window.announcementAfter = (action) => {
+function announcementAfter(action) {
   const firstKey = Object.keys(cats)[0];
   const firstSub = Object.keys(cats[firstKey].subcategories)[0];
   const actions = {
@@ -17,13 +21,13 @@ window.announcementAfter = (action) => {
   actions[action]();
   const region = document.getElementById('announcer');
   return [...region.children].map((e) => e.textContent);
-};
+}
 
 // The live region's politeness, whether it takes no more than one pixel, and
 // its clipping: it is read, never seen.
-window.announcerLook = () => {
+function announcerLook() {
   const region = document.getElementById('announcer');
   const r = region.getBoundingClientRect();
   return [region.getAttribute('aria-live'), r.width <= 1 && r.height <= 1,
     getComputedStyle(region).clipPath];
-};
+}

@@ -1,7 +1,10 @@
+// The keyboard focus and its ring.
+/* exported ringPlaces, focusOn, blurFocus, focusState */
+
 // Where the keyboard focus ring of a control lies, and the area around it
 // that must look the same with and without the ring: its row, with a margin.
 // Whole CSS pixels of the viewport, as [left, top, right, bottom).
-window.ringPlaces = (id) => {
+function ringPlaces(id) {
   const box = (rect, grow) => [
     Math.floor(rect.left - grow), Math.floor(rect.top - grow),
     Math.ceil(rect.right + grow), Math.ceil(rect.bottom + grow),
@@ -16,16 +19,20 @@ window.ringPlaces = (id) => {
     reach,
     dimmed: row.classList.contains('disabled'),
   };
-};
+}
 
-window.focusOn = (id) => document.getElementById(id).focus();
+function focusOn(id) {
+  document.getElementById(id).focus();
+}
 
-window.blurFocus = () => document.activeElement.blur();
+function blurFocus() {
+  document.activeElement.blur();
+}
 
 // The focused element's id (or text, for the id-less buttons), whether it
 // shows the keyboard ring, and whether the page has the focus at all.
-window.focusState = () => {
+function focusState() {
   const e = document.activeElement;
   if (!e || e === document.body) return ['', false, document.hasFocus()];
   return [e.id || e.textContent, e.matches(':focus-visible'), document.hasFocus()];
-};
+}

@@ -1,0 +1,39 @@
+// window.ipc, the page's one way to the shell, driven from the page.
+/* exported channelInFrame, tryToReplaceTheChannel, postEach, postRepeated */
+
+// What the first frame of the page sees as window.ipc.
+function channelInFrame() {
+  const frame = document.querySelector('iframe');
+  return typeof frame.contentWindow.ipc;
+}
+
+// Tries every way to replace window.ipc or to change it, and tells what came
+// of it.
+function tryToReplaceTheChannel() {
+  const original = window.ipc;
+  window.ipc = { postMessage() {} };
+  let redefined = true;
+  try {
+    Object.defineProperty(window, 'ipc', { value: {} });
+  } catch (e) {
+    redefined = false;
+  }
+  original.postMessage = null;
+  original.extra = 1;
+  return {
+    same: window.ipc === original,
+    redefined,
+    frozen: Object.isFrozen(window.ipc),
+    members: Object.getOwnPropertyNames(window.ipc),
+    postMessage: typeof window.ipc.postMessage,
+  };
+}
+
+function postEach(values) {
+  for (const value of values) window.ipc.postMessage(value);
+}
+
+// Posts `prefix` followed by `block` repeated `times` times, as one message.
+function postRepeated(prefix, block, times) {
+  window.ipc.postMessage(prefix + block.repeat(times));
+}
