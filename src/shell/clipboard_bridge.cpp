@@ -14,12 +14,16 @@ GdkAtom clipboard_manager_selection() {
 }
 
 // The targets gtk_clipboard_set_text offers: UTF-8 text and the usual
-// legacy text targets.
-std::vector<GdkAtom> text_targets() {
+// legacy text targets. The table goes back with gtk_target_table_free.
+GtkTargetEntry *text_target_table(int *count) {
   g_autoptr(GtkTargetList) list = gtk_target_list_new(nullptr, 0);
   gtk_target_list_add_text_targets(list, 0);
+  return gtk_target_table_new_from_list(list, count);
+}
+
+std::vector<GdkAtom> text_targets() {
   int count = 0;
-  GtkTargetEntry *entries = gtk_target_table_new_from_list(list, &count);
+  GtkTargetEntry *entries = text_target_table(&count);
   std::vector<GdkAtom> targets;
   targets.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -35,10 +39,8 @@ std::vector<GdkAtom> text_targets() {
 // (Wayland) nobody would answer a request for it, and a reader that asked for
 // it would stall every later read of the clipboard.
 void set_text(GtkClipboard *clipboard, std::string_view text) {
-  g_autoptr(GtkTargetList) list = gtk_target_list_new(nullptr, 0);
-  gtk_target_list_add_text_targets(list, 0);
   int count = 0;
-  GtkTargetEntry *entries = gtk_target_table_new_from_list(list, &count);
+  GtkTargetEntry *entries = text_target_table(&count);
   // The clipboard frees its copy of the text when it lets it go.
   gtk_clipboard_set_with_data(
       clipboard, entries, static_cast<guint>(count),
