@@ -190,7 +190,8 @@ int main(int argc, char **argv) {
     fail("usage: page_timing app|floor [DRAWS]");
   }
   if (kind == "app") {
-    vortema::default_dmabuf_renderer_off(); // as the app does at start-up
+    vortema::disable_dmabuf_renderer_unless_set(); // as the app does at
+                                                   // start-up
   }
   gtk_init(nullptr, nullptr);
   Run run;

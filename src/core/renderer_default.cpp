@@ -4,7 +4,7 @@
 
 namespace vortema {
 
-bool default_dmabuf_renderer_off() {
+bool disable_dmabuf_renderer_unless_set() {
   constexpr int keep_present_value = 0;
   return setenv(dmabuf_renderer_variable, "1", keep_present_value) == 0;
 }

@@ -8,6 +8,6 @@ inline constexpr const char *dmabuf_renderer_variable =
 // Turns WebKit's DMA-BUF renderer off unless the variable is already present,
 // whatever its value. Must run before anything of GTK or WebKit starts.
 // Returns false when the environment cannot be changed.
-bool default_dmabuf_renderer_off();
+bool disable_dmabuf_renderer_unless_set();
 
 } // namespace vortema

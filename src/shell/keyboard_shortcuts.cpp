@@ -7,7 +7,7 @@
 namespace vortema {
 namespace {
 
-WebKitWebView *page_view(gpointer data) { return WEBKIT_WEB_VIEW(data); }
+WebKitWebView *as_web_view(gpointer data) { return WEBKIT_WEB_VIEW(data); }
 
 void close_window(GSimpleAction *, GVariant *, gpointer view) {
   // Goes through the window's close request, and so through the one way out.
@@ -16,29 +16,29 @@ void close_window(GSimpleAction *, GVariant *, gpointer view) {
 
 // The web view binds no key to its undo stack.
 void undo(GSimpleAction *, GVariant *, gpointer view) {
-  webkit_web_view_execute_editing_command(page_view(view),
+  webkit_web_view_execute_editing_command(as_web_view(view),
                                           WEBKIT_EDITING_COMMAND_UNDO);
 }
 
 void redo(GSimpleAction *, GVariant *, gpointer view) {
-  webkit_web_view_execute_editing_command(page_view(view),
+  webkit_web_view_execute_editing_command(as_web_view(view),
                                           WEBKIT_EDITING_COMMAND_REDO);
 }
 
 void zoom_in(GSimpleAction *, GVariant *, gpointer view) {
   webkit_web_view_set_zoom_level(
-      page_view(view),
-      zoomed_in(webkit_web_view_get_zoom_level(page_view(view))));
+      as_web_view(view),
+      zoomed_in(webkit_web_view_get_zoom_level(as_web_view(view))));
 }
 
 void zoom_out(GSimpleAction *, GVariant *, gpointer view) {
   webkit_web_view_set_zoom_level(
-      page_view(view),
-      zoomed_out(webkit_web_view_get_zoom_level(page_view(view))));
+      as_web_view(view),
+      zoomed_out(webkit_web_view_get_zoom_level(as_web_view(view))));
 }
 
 void zoom_reset(GSimpleAction *, GVariant *, gpointer view) {
-  webkit_web_view_set_zoom_level(page_view(view), 1.0);
+  webkit_web_view_set_zoom_level(as_web_view(view), 1.0);
 }
 
 // Ctrl+scroll: a wheel notch is one step; a touchpad's fine deltas add up

@@ -114,12 +114,12 @@ GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
 
 } // namespace
 
-ShellSteps standard_shell_steps() {
+StartupSwapPoints standard_swap_points() {
   return {create_main_window, window_content_box, create_page_view};
 }
 
-int run_app(const ShellSteps &steps) {
-  if (!default_dmabuf_renderer_off()) {
+int run_app(const StartupSwapPoints &steps) {
+  if (!disable_dmabuf_renderer_unless_set()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }

@@ -199,8 +199,9 @@ void AppSession::type_and_enter(Window window, const std::string &text) {
   if (!text.empty()) {
     command.insert(command.end(), {"type", "--delay", "5", text});
   }
-  EXPECT_EQ(run_command(command, env).exit_status, 0);
-  EXPECT_EQ(run_command({"xdotool", "key", "Return"}, env).exit_status, 0);
+  EXPECT_EQ(run_command_or_fail(command, env).exit_status, 0);
+  EXPECT_EQ(run_command_or_fail({"xdotool", "key", "Return"}, env).exit_status,
+            0);
 }
 
 std::string AppSession::ready_for_typing(Window window) {
@@ -208,7 +209,7 @@ std::string AppSession::ready_for_typing(Window window) {
   for (int tries = 0; tries < 50; ++tries) {
     type_and_enter(window, "probe");
     copied = wait_for_clipboard_change(copied, 2s);
-    run_command({"xdotool", "key", "ctrl+a", "BackSpace"}, env);
+    run_command_or_fail({"xdotool", "key", "ctrl+a", "BackSpace"}, env);
     if (copied.find("**probe**") != std::string::npos) {
       return copied;
     }
@@ -218,7 +219,8 @@ std::string AppSession::ready_for_typing(Window window) {
 }
 
 std::string AppSession::clipboard() {
-  return run_command({"xclip", "-o", "-selection", "clipboard"}, env).output;
+  return run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}, env)
+      .output;
 }
 
 std::string

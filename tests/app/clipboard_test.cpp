@@ -16,14 +16,13 @@ constexpr std::string_view prompt_start =
 class ClipboardManager {
 public:
   ClipboardManager(const EnvironmentChanges &env, bool hang)
-      : process_(
-            {.argv = hang ? std::vector<std::string>{CLIPBOARD_MANAGER_FIXTURE,
-                                                     "--hang"}
-                          : std::vector<std::string>{CLIPBOARD_MANAGER_FIXTURE},
-             .environment = {{"DISPLAY", env.at("DISPLAY")}},
-             .flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE}) {
+      : process_({.argv = hang ? std::vector<std::string>{SAVE_TARGETS_MANAGER,
+                                                          "--hang"}
+                               : std::vector<std::string>{SAVE_TARGETS_MANAGER},
+                  .environment = {{"DISPLAY", env.at("DISPLAY")}},
+                  .flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE}) {
     if (process_.read_line() != "ready") {
-      throw std::runtime_error("the clipboard manager fixture did not start");
+      throw std::runtime_error("the test clipboard manager did not start");
     }
   }
 
@@ -65,9 +64,10 @@ TEST_P(ClosingWithManager, EndsWithStatusZeroAndTheManagerKeepsTheText) {
   if (GetParam().keys == nullptr) {
     x.request_close(window);
   } else {
-    ASSERT_EQ(run_command({"xdotool", "key", GetParam().keys}, session.env)
-                  .exit_status,
-              0);
+    ASSERT_EQ(
+        run_command_or_fail({"xdotool", "key", GetParam().keys}, session.env)
+            .exit_status,
+        0);
   }
   EXPECT_EQ(session.app->wait_for_exit(2s), 0);
   EXPECT_EQ(session.app->standard_error(), "");

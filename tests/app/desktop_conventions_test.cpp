@@ -136,11 +136,12 @@ TEST_P(Zoom, ChangesThePageAndControlZeroRestoresIt) {
                                       "450"};
   command.insert(command.end(), GetParam().xdotool.begin(),
                  GetParam().xdotool.end());
-  ASSERT_EQ(run_command(command, session.env).exit_status, 0);
+  ASSERT_EQ(run_command_or_fail(command, session.env).exit_status, 0);
   EXPECT_TRUE(poll_until([&] { return !alike(page(), at_rest); }, 10s))
       << "the page did not zoom";
 
-  ASSERT_EQ(run_command({"xdotool", "key", "ctrl+0"}, session.env).exit_status,
+  ASSERT_EQ(run_command_or_fail({"xdotool", "key", "ctrl+0"}, session.env)
+                .exit_status,
             0);
   EXPECT_TRUE(poll_until([&] { return alike(page(), at_rest); }, 10s))
       << "Ctrl+0 did not restore the page's picture";
@@ -165,19 +166,20 @@ TEST(DesktopConventions, EditingKeysStillWorkInTheProjectField) {
   std::string copied = session.ready_for_typing(window);
 
   // Ctrl+A and Ctrl+C copy the field's text; Ctrl+V pastes it after itself.
-  ASSERT_EQ(
-      run_command({"xdotool", "type", "--delay", "5", "Alpha"}, session.env)
-          .exit_status,
-      0);
-  ASSERT_EQ(run_command({"xdotool", "key", "ctrl+a", "ctrl+c"}, session.env)
+  ASSERT_EQ(run_command_or_fail({"xdotool", "type", "--delay", "5", "Alpha"},
+                                session.env)
                 .exit_status,
             0);
-  copied = session.wait_for_clipboard_change(copied);
-  EXPECT_EQ(copied, "Alpha");
   ASSERT_EQ(
-      run_command({"xdotool", "key", "End", "ctrl+v", "Return"}, session.env)
+      run_command_or_fail({"xdotool", "key", "ctrl+a", "ctrl+c"}, session.env)
           .exit_status,
       0);
+  copied = session.wait_for_clipboard_change(copied);
+  EXPECT_EQ(copied, "Alpha");
+  ASSERT_EQ(run_command_or_fail({"xdotool", "key", "End", "ctrl+v", "Return"},
+                                session.env)
+                .exit_status,
+            0);
   copied = session.wait_for_clipboard_change(copied);
   EXPECT_NE(copied.find("**AlphaAlpha**"), std::string::npos) << copied;
 
@@ -187,9 +189,10 @@ TEST(DesktopConventions, EditingKeysStillWorkInTheProjectField) {
     const char *name;
   } edits[] = {{"ctrl+z", "**Alpha**"}, {"ctrl+shift+z", "**AlphaAlpha**"}};
   for (const auto &edit : edits) {
-    ASSERT_EQ(run_command({"xdotool", "key", edit.key, "Return"}, session.env)
-                  .exit_status,
-              0);
+    ASSERT_EQ(
+        run_command_or_fail({"xdotool", "key", edit.key, "Return"}, session.env)
+            .exit_status,
+        0);
     copied = session.wait_for_clipboard_change(copied);
     EXPECT_NE(copied.find(edit.name), std::string::npos)
         << edit.key << ": " << copied;

@@ -49,7 +49,7 @@ protected:
 std::unique_ptr<testbed::Xvfb> StartupFailure::xvfb_;
 
 TEST_F(StartupFailure, WindowThatCannotBeCreatedIsFatalWithItsPlace) {
-  ShellSteps steps = standard_shell_steps();
+  StartupSwapPoints steps = standard_swap_points();
   steps.create_window = no_window;
   EXPECT_EXIT(
       run_app(steps), ::testing::ExitedWithCode(101),
@@ -58,7 +58,7 @@ TEST_F(StartupFailure, WindowThatCannotBeCreatedIsFatalWithItsPlace) {
 }
 
 TEST_F(StartupFailure, MissingContentBoxIsFatalWithItsPlace) {
-  ShellSteps steps = standard_shell_steps();
+  StartupSwapPoints steps = standard_swap_points();
   steps.content_box = no_content_box;
   EXPECT_EXIT(
       run_app(steps), ::testing::ExitedWithCode(101),
@@ -67,7 +67,7 @@ TEST_F(StartupFailure, MissingContentBoxIsFatalWithItsPlace) {
 }
 
 TEST_F(StartupFailure, WebViewThatCannotBeBuiltEndsWithStatusOne) {
-  ShellSteps steps = standard_shell_steps();
+  StartupSwapPoints steps = standard_swap_points();
   steps.create_web_view = no_web_view;
   // As main() does with what start-up returns.
   EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(1),

@@ -125,7 +125,7 @@ public:
 
 private:
   static void run(const std::vector<std::string> &command) {
-    ASSERT_EQ(run_command(command).exit_status, 0) << command.back();
+    ASSERT_EQ(run_command_or_fail(command).exit_status, 0) << command.back();
   }
 
   PageView &page_;

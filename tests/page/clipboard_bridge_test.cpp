@@ -16,7 +16,7 @@ using namespace std::string_literals;
 
 std::string read_clipboard() {
   const auto result =
-      run_command({"xclip", "-o", "-selection", "clipboard"}, {});
+      run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}, {});
   EXPECT_EQ(result.exit_status, 0) << "nobody offers the clipboard";
   return result.output;
 }

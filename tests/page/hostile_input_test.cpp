@@ -37,7 +37,7 @@ TEST_P(HostileProjectName, IsShownLiterallyAndCopiedUnchanged) {
 
   page.spin(std::chrono::milliseconds(50));
   const auto clipboard =
-      run_command({"xclip", "-o", "-selection", "clipboard"});
+      run_command_or_fail({"xclip", "-o", "-selection", "clipboard"});
   EXPECT_TRUE(clipboard.output == seen["expectedClipboard"].get<std::string>())
       << "clipboard holds " << clipboard.output.size() << " bytes";
 }

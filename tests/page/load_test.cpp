@@ -63,8 +63,9 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
   const auto last = page.call("drawOnceMore");
   EXPECT_EQ(last[1], true);
   page.spin(std::chrono::milliseconds(50));
-  EXPECT_TRUE(run_command({"xclip", "-o", "-selection", "clipboard"}).output ==
-              last[0].get<std::string>());
+  EXPECT_TRUE(
+      run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}).output ==
+      last[0].get<std::string>());
   EXPECT_EQ(page.messages().size(), 13002u);
 }
 

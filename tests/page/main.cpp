@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   setenv("NO_AT_BRIDGE", "1", 1);
   setenv("LANG", "en_US.UTF-8", 1); // the page formats totals for the locale
-  vortema::default_dmabuf_renderer_off(); // as the app does
+  vortema::disable_dmabuf_renderer_unless_set(); // as the app does
   gtk_init(nullptr, nullptr);
   return RUN_ALL_TESTS();
 }

@@ -147,19 +147,19 @@ protected:
   }
 
   void press(const std::string &key) {
-    EXPECT_EQ(run_command({"xdotool", "windowfocus", "--sync",
-                           std::to_string(window_), "key", key},
-                          session_->env)
+    EXPECT_EQ(run_command_or_fail({"xdotool", "windowfocus", "--sync",
+                                   std::to_string(window_), "key", key},
+                                  session_->env)
                   .exit_status,
               0);
   }
 
   void click(AtspiAccessible *object) {
     const auto [x, y] = centre_of(object);
-    EXPECT_EQ(run_command({"xdotool", "mousemove", "--window",
-                           std::to_string(window_), std::to_string(x),
-                           std::to_string(y), "click", "1"},
-                          session_->env)
+    EXPECT_EQ(run_command_or_fail({"xdotool", "mousemove", "--window",
+                                   std::to_string(window_), std::to_string(x),
+                                   std::to_string(y), "click", "1"},
+                                  session_->env)
                   .exit_status,
               0);
   }

@@ -15,8 +15,8 @@ using testbed::EnvironmentChanges;
 // start, or is still running after `limit` and killed, fails the current
 // test.
 CommandResult
-run_command(const std::vector<std::string> &argv,
-            const EnvironmentChanges &env = {},
-            std::chrono::milliseconds limit = std::chrono::seconds(20));
+run_command_or_fail(const std::vector<std::string> &argv,
+                    const EnvironmentChanges &env = {},
+                    std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 } // namespace vortema::testing

@@ -25,7 +25,7 @@ TEST_P(DmabufRendererDefault, SetsOneOnlyWhenAbsent) {
   } else {
     ASSERT_EQ(unsetenv(dmabuf_renderer_variable), 0);
   }
-  ASSERT_TRUE(default_dmabuf_renderer_off());
+  ASSERT_TRUE(disable_dmabuf_renderer_unless_set());
   const char *value = std::getenv(dmabuf_renderer_variable);
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(std::string(value), c.after);

@@ -100,7 +100,7 @@ CommandResult
 HeadlessSway::swaymsg(const std::vector<std::string> &arguments) const {
   std::vector<std::string> argv = {"swaymsg"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return run_command(argv, wayland_client());
+  return run_command_or_fail(argv, wayland_client());
 }
 
 std::optional<nlohmann::json>
@@ -131,23 +131,25 @@ void HeadlessSway::type_and_enter(const std::string &text) const {
     argv.push_back(text);
   }
   argv.insert(argv.end(), {"-k", "Return"});
-  EXPECT_EQ(run_command(argv, wayland_client()).exit_status, 0);
+  EXPECT_EQ(run_command_or_fail(argv, wayland_client()).exit_status, 0);
 }
 
 void HeadlessSway::clear_field() const {
-  EXPECT_EQ(run_command({"wtype", "-s", "300", "-M", "ctrl", "a", "-m", "ctrl",
-                         "-k", "BackSpace"},
-                        wayland_client())
+  EXPECT_EQ(run_command_or_fail({"wtype", "-s", "300", "-M", "ctrl", "a", "-m",
+                                 "ctrl", "-k", "BackSpace"},
+                                wayland_client())
                 .exit_status,
             0);
 }
 
 std::string HeadlessSway::wayland_clipboard() const {
-  return run_command({"wl-paste", "--no-newline"}, wayland_client()).output;
+  return run_command_or_fail({"wl-paste", "--no-newline"}, wayland_client())
+      .output;
 }
 
 std::string HeadlessSway::x11_clipboard() const {
-  return run_command({"xclip", "-o", "-selection", "clipboard"}, x11_client())
+  return run_command_or_fail({"xclip", "-o", "-selection", "clipboard"},
+                             x11_client())
       .output;
 }
 

@@ -39,8 +39,8 @@ std::optional<Screenshot> take_screenshot(const HeadlessSway &session,
   const std::string geometry =
       std::to_string(area.x) + "," + std::to_string(area.y) + " " +
       std::to_string(area.width) + "x" + std::to_string(area.height);
-  const auto grim = run_command({"grim", "-t", "ppm", "-g", geometry, "-"},
-                                session.wayland_client());
+  const auto grim = run_command_or_fail(
+      {"grim", "-t", "ppm", "-g", geometry, "-"}, session.wayland_client());
   if (grim.exit_status != 0) {
     return std::nullopt;
   }

@@ -23,7 +23,7 @@ const std::set<std::string> text_types = {"text/plain;charset=utf-8",
 
 std::vector<std::string> offered_types(const HeadlessSway &sway) {
   const auto listed =
-      run_command({"wl-paste", "--list-types"}, sway.wayland_client());
+      run_command_or_fail({"wl-paste", "--list-types"}, sway.wayland_client());
   EXPECT_EQ(listed.exit_status, 0);
   std::vector<std::string> types;
   std::istringstream lines(listed.output);
@@ -68,18 +68,19 @@ TEST_F(DrawnOnWayland, OnlyTextTypesAreOfferedAndEachAnswers) {
 
   // A clipboard history tool asks for every offered type in turn, and may
   // ask for the hand-over target first. No request may stall the clipboard:
-  // every one ends (run_command fails the test if not), and the text is still
-  // whole after each. Once one has stalled, the rest would only wait too.
+  // every one ends (run_command_or_fail fails the test if not), and the text is
+  // still whole after each. Once one has stalled, the rest would only wait too.
   std::vector<std::string> asked = {"SAVE_TARGETS"};
   asked.insert(asked.end(), types.begin(), types.end());
   for (const auto &type : asked) {
-    run_command({"wl-paste", "--no-newline", "--type", type},
-                sway.wayland_client(), 10s);
+    run_command_or_fail({"wl-paste", "--no-newline", "--type", type},
+                        sway.wayland_client(), 10s);
     for (const auto *utf8 : {"text/plain;charset=utf-8", "UTF8_STRING"}) {
-      EXPECT_EQ(run_command({"wl-paste", "--no-newline", "--type", utf8},
-                            sway.wayland_client(), 10s)
-                    .output,
-                mandate)
+      EXPECT_EQ(
+          run_command_or_fail({"wl-paste", "--no-newline", "--type", utf8},
+                              sway.wayland_client(), 10s)
+              .output,
+          mandate)
           << "after asking for " << type;
     }
     if (HasFailure()) {

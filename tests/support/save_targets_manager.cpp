@@ -2,8 +2,8 @@
 // the clipboard text only through a SAVE_TARGETS request: it then fetches the
 // text as UTF8_STRING, takes the CLIPBOARD selection over and serves the text
 // from then on, also after its owner has exited.
-//   clipboard_manager_fixture            answers every SAVE_TARGETS request
-//   clipboard_manager_fixture --hang     never answers one (a hung manager)
+//   save_targets_manager            answers every SAVE_TARGETS request
+//   save_targets_manager --hang     never answers one (a hung manager)
 // Prints "ready" on standard output once it owns CLIPBOARD_MANAGER.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
   const bool hang = argc > 1 && std::strcmp(argv[1], "--hang") == 0;
   Display *display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    std::fprintf(stderr, "clipboard_manager_fixture: no display\n");
+    std::fprintf(stderr, "save_targets_manager: no display\n");
     return 1;
   }
   const Atoms atoms{XInternAtom(display, "CLIPBOARD", False),
@@ -105,7 +105,7 @@ int main(int argc, char **argv) {
                                             0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(display, atoms.manager, window, CurrentTime);
   if (XGetSelectionOwner(display, atoms.manager) != window) {
-    std::fprintf(stderr, "clipboard_manager_fixture: manager already runs\n");
+    std::fprintf(stderr, "save_targets_manager: manager already runs\n");
     return 1;
   }
   std::printf("ready\n");
