@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace vortema {
 namespace {
@@ -26,6 +27,18 @@ double zoomed_out(double level) {
       std::find_if(steps.rbegin(), steps.rend(),
                    [&](double step) { return step < level - tolerance; });
   return next != steps.rend() ? *next : std::min(level, smallest_zoom);
+}
+
+double largest_fitting_zoom(int view_width, int view_height) {
+  const double fit =
+      std::min(static_cast<double>(view_width) / page_layout_width,
+               static_cast<double>(view_height) / page_layout_height);
+  // A hair of slack, so that an exact fit is not lost to rounding.
+  return std::max(1.0, std::floor(fit * 100 + 1e-9) / 100);
+}
+
+double fitting_zoom(double requested, int view_width, int view_height) {
+  return std::min(requested, largest_fitting_zoom(view_width, view_height));
 }
 
 } // namespace vortema

@@ -55,6 +55,10 @@ GtkApplication *start_application() {
 }
 
 GtkWidget *create_main_window(GtkApplication *app, GError ** /*error*/) {
+  // GTK's own chrome (a title bar it draws, the context menu) dark like the
+  // page; on X11 the window manager learns it from the window too.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+               TRUE, nullptr);
   GtkWidget *window = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window), window_title);
   gtk_window_set_default_size(GTK_WINDOW(window), window_width, window_height);

@@ -63,7 +63,11 @@ XConnection::XConnection(const std::string &display)
 XConnection::~XConnection() { XCloseDisplay(display_); }
 
 std::string XConnection::title(Window window) {
-  const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+  return utf8_property(window, "_NET_WM_NAME");
+}
+
+std::string XConnection::utf8_property(Window window, const char *name) {
+  const Atom property = XInternAtom(display_, name, False);
   const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
   Atom type = None;
   int format = 0;
@@ -71,8 +75,9 @@ std::string XConnection::title(Window window) {
   unsigned long remaining = 0;
   unsigned char *data = nullptr;
   std::string result;
-  if (XGetWindowProperty(display_, window, name, 0, 1024, False, utf8, &type,
-                         &format, &count, &remaining, &data) == Success &&
+  if (XGetWindowProperty(display_, window, property, 0, 1024, False, utf8,
+                         &type, &format, &count, &remaining,
+                         &data) == Success &&
       data != nullptr) {
     result.assign(reinterpret_cast<const char *>(data), count);
     XFree(data);

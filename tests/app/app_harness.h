@@ -70,6 +70,8 @@ public:
   // Every top-level window, mapped or not.
   std::vector<Window> top_level_windows();
   std::string title(Window window);
+  // A text property of the window (UTF8_STRING); empty if it has none.
+  std::string utf8_property(Window window, const char *name);
   bool is_viewable(Window window);
   // Client area size, without decorations.
   std::pair<int, int> inner_size(Window window);

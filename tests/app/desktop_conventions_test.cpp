@@ -39,6 +39,14 @@ int brightest_channel(unsigned long pixel) {
       std::max({pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff}));
 }
 
+// Whether a pixel has a colour: not black, white or a grey.
+bool colourful(unsigned long pixel) {
+  const int r = static_cast<int>(pixel >> 16 & 0xff);
+  const int g = static_cast<int>(pixel >> 8 & 0xff);
+  const int b = static_cast<int>(pixel & 0xff);
+  return std::max({r, g, b}) - std::min({r, g, b}) > 0x40;
+}
+
 TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   AppSession session;
   XConnection x(session.xvfb.display());
@@ -50,12 +58,6 @@ TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   // white or a grey) that the page paints.
   constexpr int logo_x = 24;
   constexpr int logo_y = 26;
-  const auto colourful = [](unsigned long pixel) {
-    const int r = static_cast<int>(pixel >> 16 & 0xff);
-    const int g = static_cast<int>(pixel >> 8 & 0xff);
-    const int b = static_cast<int>(pixel & 0xff);
-    return std::max({r, g, b}) - std::min({r, g, b}) > 0x40;
-  };
   int frames_before_page = 0;
   int brightest = 0;
   std::vector<unsigned long> frame;
@@ -81,9 +83,59 @@ TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   EXPECT_LE(brightest, 0x40) << std::hex << "a channel reached 0x" << brightest;
 }
 
+// The page's zoom level as the window shows it: the categories panel is
+// 310 CSS pixels wide at any window size, so its width in pixels across the
+// middle of the window, from its border to the page's background beyond it,
+// is 310 times the level.
+class ZoomLevel {
+public:
+  ZoomLevel(XConnection &x, Window window) : x_(x), window_(window) {}
+
+  double now() const {
+    constexpr int panel_css_width = 310;
+    constexpr unsigned long page_background = 0x060d1a;
+    const auto [width, height] = x_.inner_size(window_);
+    const auto row = picture(x_.get(), window_, 0, height / 2, width, 1);
+    const auto background = [&](int column) {
+      return row[static_cast<std::size_t>(column)] == page_background;
+    };
+    int left = 0;
+    while (left < width && background(left)) {
+      ++left;
+    }
+    // Past the panel: the first few background pixels in a row.
+    for (int right = left; right + 4 < width; ++right) {
+      if (background(right) && background(right + 1) && background(right + 2) &&
+          background(right + 3)) {
+        return static_cast<double>(right - left) / panel_css_width;
+      }
+    }
+    return 0;
+  }
+
+  // Waits until the level shown is `level` (to within a pixel or two of the
+  // panel); returns the last level seen.
+  double wait_for(double level) const {
+    double seen = 0;
+    poll_until(
+        [&] {
+          seen = now();
+          return std::abs(seen - level) < 0.006;
+        },
+        20s);
+    return seen;
+  }
+
+private:
+  XConnection &x_;
+  Window window_;
+};
+
 struct ZoomKeys {
   const char *name;
   std::vector<std::string> xdotool; // after moving the pointer over the page
+  double level;                     // the level it goes to from 100 %
+  const char *reset;                // the key that goes back to 100 %
 };
 
 class Zoom : public AppTest, public ::testing::WithParamInterface<ZoomKeys> {};
@@ -107,9 +159,9 @@ bool alike(const std::vector<unsigned long> &a,
                     });
 }
 
-// Zoom changes the picture of the page, and Ctrl+0 brings back the picture
-// it had.
-TEST_P(Zoom, ChangesThePageAndControlZeroRestoresIt) {
+// Each way of zooming goes one step in its direction, and the reset key
+// brings back the very picture the page had.
+TEST_P(Zoom, GoesOneStepItsWayAndTheResetKeyRestoresThePage) {
   // The prompt panel, away from the field's blinking caret.
   const auto page = [&] {
     return picture(x.get(), window, 340, 130, 960, 700);
@@ -124,6 +176,7 @@ TEST_P(Zoom, ChangesThePageAndControlZeroRestoresIt) {
       },
       20s))
       << "the page never came to rest";
+  const ZoomLevel zoom(x, window);
 
   std::vector<std::string> command = {"xdotool",
                                       "windowfocus",
@@ -137,27 +190,77 @@ TEST_P(Zoom, ChangesThePageAndControlZeroRestoresIt) {
   command.insert(command.end(), GetParam().xdotool.begin(),
                  GetParam().xdotool.end());
   ASSERT_EQ(run_command_or_fail(command, session.env).exit_status, 0);
-  EXPECT_TRUE(poll_until([&] { return !alike(page(), at_rest); }, 10s))
-      << "the page did not zoom";
+  EXPECT_NEAR(zoom.wait_for(GetParam().level), GetParam().level, 0.006);
 
-  ASSERT_EQ(run_command_or_fail({"xdotool", "key", "ctrl+0"}, session.env)
-                .exit_status,
-            0);
+  ASSERT_EQ(
+      run_command_or_fail({"xdotool", "key", GetParam().reset}, session.env)
+          .exit_status,
+      0);
   EXPECT_TRUE(poll_until([&] { return alike(page(), at_rest); }, 10s))
-      << "Ctrl+0 did not restore the page's picture";
+      << GetParam().reset << " did not restore the page's picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Zoom,
     ::testing::Values(
-        ZoomKeys{"CtrlPlus", {"key", "ctrl+plus"}},
-        ZoomKeys{"CtrlEquals", {"key", "ctrl+equal"}},
-        ZoomKeys{"CtrlMinus", {"key", "ctrl+minus"}},
+        ZoomKeys{"CtrlPlus", {"key", "ctrl+plus"}, 1.1, "ctrl+0"},
+        ZoomKeys{"CtrlEquals", {"key", "ctrl+equal"}, 1.1, "ctrl+0"},
+        ZoomKeys{"CtrlMinus", {"key", "ctrl+minus"}, 0.9, "ctrl+0"},
+        ZoomKeys{"CtrlKeypadPlus", {"key", "ctrl+KP_Add"}, 1.1, "ctrl+KP_0"},
+        ZoomKeys{
+            "CtrlKeypadMinus", {"key", "ctrl+KP_Subtract"}, 0.9, "ctrl+KP_0"},
         ZoomKeys{"CtrlScrollUp",
-                 {"keydown", "ctrl", "click", "4", "keyup", "ctrl"}},
+                 {"keydown", "ctrl", "click", "4", "keyup", "ctrl"},
+                 1.1,
+                 "ctrl+0"},
         ZoomKeys{"CtrlScrollDown",
-                 {"keydown", "ctrl", "click", "5", "keyup", "ctrl"}}),
+                 {"keydown", "ctrl", "click", "5", "keyup", "ctrl"},
+                 0.9,
+                 "ctrl+0"}),
     [](const auto &info) { return info.param.name; });
+
+void press(const AppSession &session, const std::vector<std::string> &keys) {
+  if (keys.empty()) {
+    return;
+  }
+  std::vector<std::string> command = {"xdotool", "key", "--delay", "50"};
+  command.insert(command.end(), keys.begin(), keys.end());
+  ASSERT_EQ(run_command_or_fail(command, session.env).exit_status, 0);
+}
+
+void resize(const AppSession &session, Window window, int width, int height) {
+  ASSERT_EQ(run_command_or_fail({"xdotool", "windowsize", "--sync",
+                                 std::to_string(window), std::to_string(width),
+                                 std::to_string(height)},
+                                session.env)
+                .exit_status,
+            0);
+}
+
+// The page's layout needs 900 × 600 CSS pixels: zoomed in as far as the keys
+// go, the page never grows past that in the window, and a window made
+// smaller takes the zoom down with it.
+TEST_F(AppTest, ZoomStopsWhereTheLayoutStillFitsTheWindow) {
+  const ZoomLevel zoom(x, window);
+  const std::vector<std::string> all_the_way_in(8, "ctrl+plus");
+
+  // 1320 × 860, the window's first size: 860 / 600 leaves 143 %.
+  press(session, all_the_way_in);
+  EXPECT_NEAR(zoom.wait_for(1.43), 1.43, 0.006);
+
+  // The smallest window: back to 100 %, and no further in.
+  resize(session, window, 900, 600);
+  EXPECT_NEAR(zoom.wait_for(1.0), 1.0, 0.006);
+  press(session, all_the_way_in);
+  // One step out shows where the keys in had left the level.
+  press(session, {"ctrl+minus"});
+  EXPECT_NEAR(zoom.wait_for(0.9), 0.9, 0.006);
+
+  // As large again, the zoom goes back up as far as asked, and no further.
+  press(session, all_the_way_in);
+  resize(session, window, 1320, 860);
+  EXPECT_NEAR(zoom.wait_for(1.43), 1.43, 0.006);
+}
 
 TEST(DesktopConventions, EditingKeysStillWorkInTheProjectField) {
   AppSession session;
@@ -198,6 +301,53 @@ TEST(DesktopConventions, EditingKeysStillWorkInTheProjectField) {
         << edit.key << ": " << copied;
   }
 }
+
+// GTK's own chrome (a title bar it draws, menus) is dark like the page, and
+// the window asks the window manager for a dark title bar too.
+TEST_F(AppTest, WindowAsksForTheDarkVariantOfItsTheme) {
+  EXPECT_EQ(x.utf8_property(window, "_GTK_THEME_VARIANT"), "dark");
+}
+
+struct KeyOutsideTheField {
+  const char *name;
+  std::vector<std::string> in_field; // pressed after typing, in the field
+  const char *outside;               // pressed on a category row
+  bool name_kept;                    // whether the field still says Alpha
+};
+
+class UndoKeys : public AppTest,
+                 public ::testing::WithParamInterface<KeyOutsideTheField> {};
+
+// The undo and redo keys belong to the project field: on any other control
+// they neither change the field nor take the focus there.
+TEST_P(UndoKeys, DoNothingOutsideTheProjectField) {
+  const std::string copied = session.ready_for_typing(window);
+  ASSERT_EQ(run_command_or_fail({"xdotool", "type", "--delay", "5", "Alpha"},
+                                session.env)
+                .exit_status,
+            0);
+  press(session, GetParam().in_field);
+  // Past the three buttons to the first category's row, the key there; Space
+  // then switches that category off if the row kept the focus, and as many
+  // Shift+Tabs lead back to the field for a draw.
+  press(session,
+        {"Tab", "Tab", "Tab", "Tab", GetParam().outside, "space", "shift+Tab",
+         "shift+Tab", "shift+Tab", "shift+Tab", "Return"});
+  const std::string drawn = session.wait_for_clipboard_change(copied);
+  ASSERT_NE(drawn, copied) << "no draw from the project field";
+  EXPECT_EQ(drawn.find("**Alpha**") != std::string::npos, GetParam().name_kept)
+      << drawn;
+  EXPECT_EQ(drawn.find("## Language & Runtime"), std::string::npos)
+      << "the first category's row lost the focus";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UndoKeys,
+    ::testing::Values(KeyOutsideTheField{"CtrlZ", {}, "ctrl+z", true},
+                      KeyOutsideTheField{
+                          "CtrlShiftZ", {"ctrl+z"}, "ctrl+shift+z", false},
+                      KeyOutsideTheField{"CtrlY", {"ctrl+z"}, "ctrl+y", false}),
+    [](const auto &info) { return info.param.name; });
 
 } // namespace
 } // namespace vortema::testing
