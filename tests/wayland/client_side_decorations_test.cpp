@@ -2,9 +2,11 @@
 // nested in the headless sway, as GNOME's mutter does too.
 #include "app_harness.h"
 #include "headless_sway.h"
+#include "screen_sharpness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <thread>
 
@@ -56,6 +58,71 @@ TEST(ClientSideDecorations, TheMinimumLeavesTheContentNineHundredBySixHundred) {
   EXPECT_GT(decoration.height, 0) << "GTK drew no title bar here";
   EXPECT_EQ(minimum->width - decoration.width, 900);
   EXPECT_EQ(minimum->height - decoration.height, 600);
+}
+
+// Where a screenshot shows this exact colour: the smallest rectangle holding
+// every such pixel.
+Rectangle bounds_of_colour(const Screenshot &picture, std::uint32_t rgb) {
+  int left = picture.width;
+  int top = picture.height;
+  int right = -1;
+  int bottom = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t *pixel =
+          picture.rgb.data() +
+          (static_cast<std::size_t>(y) * picture.width + x) * 3;
+      if ((static_cast<std::uint32_t>(pixel[0]) << 16 |
+           static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[2]) == rgb) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  return right < 0 ? Rectangle{}
+                   : Rectangle{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The title bar GTK draws is dark like the page below it, not the light
+// default theme.
+TEST(ClientSideDecorations, TheTitleBarIsDarkLikeThePage) {
+  HeadlessSway sway({.nested_weston = true});
+  AppProcess app(sway.weston_client());
+
+  // The window's content, found by the page's background colour, which it
+  // shows from its first frame.
+  constexpr std::uint32_t page_background = 0x060d1a;
+  std::optional<Screenshot> screen;
+  Rectangle content;
+  poll_until(
+      [&] {
+        screen = take_screenshot(sway, {0, 0, 3200, 2000});
+        content =
+            screen ? bounds_of_colour(*screen, page_background) : Rectangle{};
+        return content.width >= 1000 && content.height >= 700;
+      },
+      60s, 500ms);
+  ASSERT_TRUE(content.width >= 1000 && content.height >= 700)
+      << "no window content in sight: " << content.width << "x"
+      << content.height << " at " << content.x << "," << content.y << "\n"
+      << app.standard_error();
+  ASSERT_GE(content.y, 30) << "no room for a title bar above the content";
+
+  // The bar: a band just above the content, left of the centred title.
+  std::vector<int> lightness;
+  for (int y = content.y - 30; y < content.y - 6; ++y) {
+    for (int x = content.x + 40; x < content.x + content.width / 4; ++x) {
+      const std::uint8_t *pixel =
+          screen->rgb.data() +
+          (static_cast<std::size_t>(y) * screen->width + x) * 3;
+      lightness.push_back((pixel[0] * 3 + pixel[1] * 6 + pixel[2]) / 10);
+    }
+  }
+  std::nth_element(lightness.begin(), lightness.begin() + lightness.size() / 2,
+                   lightness.end());
+  EXPECT_LT(lightness[lightness.size() / 2], 0x50) << "the title bar is light";
 }
 
 } // namespace
