@@ -1,9 +1,31 @@
-# Turns a text file into a C++ source that defines its bytes as a string_view
-# constant. Called by the build as: cmake -DINPUT=... -DOUTPUT=... -DSYMBOL=...
-# [-DNAMESPACE=...], the namespace being vortema::assets unless given.
-if(NOT NAMESPACE)
-  set(NAMESPACE vortema::assets)
+# Text files compiled in as C++ string_view constants.
+#
+# Included by the build, it defines embed_text(INPUT SYMBOL NAMESPACE
+# OUTPUT_VARIABLE): a build step that turns INPUT into a generated source
+# defining `std::string_view NAMESPACE::SYMBOL()`, whose path it puts in
+# OUTPUT_VARIABLE. The step runs this same file as a script, with -DINPUT,
+# -DOUTPUT, -DSYMBOL and -DNAMESPACE.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(EMBED_TEXT_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+  function(embed_text input symbol namespace output_variable)
+    get_filename_component(input "${input}" ABSOLUTE)
+    string(REPLACE "::" "_" prefix "${namespace}")
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/generated/${prefix}_${symbol}.cpp")
+    file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${input}")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND "${CMAKE_COMMAND}" -DINPUT=${input} -DOUTPUT=${output}
+              -DSYMBOL=${symbol} -DNAMESPACE=${namespace}
+              -P "${EMBED_TEXT_SCRIPT}"
+      DEPENDS "${input}" "${EMBED_TEXT_SCRIPT}"
+      COMMENT "Embedding ${shown}")
+    set(${output_variable} "${output}" PARENT_SCOPE)
+  endfunction()
+  return()
 endif()
+
+# Each text is followed by a NUL byte, so that its data() may go to a C
+# function as a string.
 file(READ "${INPUT}" content HEX)
 string(LENGTH "${content}" hex_length)
 math(EXPR byte_count "${hex_length} / 2")

@@ -3,34 +3,13 @@
 #include "app_identity.h"
 #include "assets.h"
 #include "page_text.h"
+#include "scripts.h"
 
 #include <fstream>
 #include <stdexcept>
 
 namespace vortema::bench {
 namespace {
-
-// A browser gives the page no window.ipc. This stand-in writes the clipboard
-// message's text with the browser's own clipboard, inside the key press that
-// caused the draw, and ignores every other message.
-constexpr const char *ipc_stand_in = R"html(<script>
-window.ipc = Object.freeze({
-  postMessage(message) {
-    if (typeof message !== "string" || !message.startsWith("clipboard:")) return;
-    const text = message.slice("clipboard:".length);
-    const write = (event) => {
-      event.clipboardData.setData("text/plain", text);
-      event.preventDefault();
-    };
-    document.addEventListener("copy", write, { once: true });
-    if (!document.execCommand("copy")) {
-      document.removeEventListener("copy", write);
-      navigator.clipboard.writeText(text).catch(() => {});
-    }
-  },
-});
-</script>
-)html";
 
 std::string page_with_stand_in() {
   std::string page =
@@ -41,7 +20,8 @@ std::string page_with_stand_in() {
   if (head_end == std::string::npos) {
     throw std::runtime_error("the page has no </head>");
   }
-  page.insert(head_end, ipc_stand_in);
+  page.insert(head_end, "<script>\n" + std::string(scripts::ipc_stand_in()) +
+                            "</script>\n");
   return page;
 }
 

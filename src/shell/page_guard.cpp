@@ -9,18 +9,17 @@ namespace vortema {
 namespace {
 
 struct OwnPage {
-  std::string text;
-  // Set while our own load of the page text is on its way.
+  void (*load)(WebKitWebView *);
+  // Set while the view's own load of its page is on its way.
   bool load_expected = false;
   int deaths_in_a_row = 0;
   gint64 loaded_at_us = 0;
   guint pending_reload = 0;
 };
 
-void load(WebKitWebView *view, OwnPage &page) {
-  page.load_expected = true;
-  page.loaded_at_us = g_get_monotonic_time();
-  webkit_web_view_load_html(view, page.text.c_str(), nullptr);
+OwnPage &own_page(WebKitWebView *view) {
+  return *static_cast<OwnPage *>(
+      g_object_get_data(G_OBJECT(view), "vortema-own-page"));
 }
 
 gboolean decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
@@ -84,10 +83,9 @@ void reload_after_death(WebKitWebView *view,
       static_cast<guint>(delay->count()),
       +[](gpointer view_pointer) -> gboolean {
         auto *reloading = WEBKIT_WEB_VIEW(view_pointer);
-        auto &own = *static_cast<OwnPage *>(
-            g_object_get_data(G_OBJECT(reloading), "vortema-own-page"));
+        auto &own = own_page(reloading);
         own.pending_reload = 0;
-        load(reloading, own);
+        own.load(reloading);
         return G_SOURCE_REMOVE;
       },
       view);
@@ -117,8 +115,8 @@ void keep_text_editing_entries(WebKitContextMenu *menu) {
   }
 }
 
-void show_own_page_only(WebKitWebView *view, std::string page_text) {
-  auto *page = new OwnPage{std::move(page_text)};
+void keep_on_own_page(WebKitWebView *view, void (*load)(WebKitWebView *)) {
+  auto *page = new OwnPage{load};
   g_object_set_data_full(
       G_OBJECT(view), "vortema-own-page", page, +[](gpointer data) {
         auto *own = static_cast<OwnPage *>(data);
@@ -136,7 +134,12 @@ void show_own_page_only(WebKitWebView *view, std::string page_text) {
                    nullptr);
   g_signal_connect(view, "web-process-terminated",
                    G_CALLBACK(reload_after_death), page);
-  load(view, *page);
+}
+
+void expect_own_load(WebKitWebView *view) {
+  auto &page = own_page(view);
+  page.load_expected = true;
+  page.loaded_at_us = g_get_monotonic_time();
 }
 
 } // namespace vortema

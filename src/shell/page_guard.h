@@ -2,16 +2,18 @@
 
 #include <webkit2/webkit2.h>
 
-#include <string>
-
 namespace vortema {
 
-// Loads the page text into the view and keeps the view on it for good: every
-// other navigation is refused, no new window opens, the context menu offers
-// only text editing, and a web process that dies gets the page loaded again,
-// fresh (with back-off, and not forever). The view keeps its own copy of the
-// page text.
-void show_own_page_only(WebKitWebView *view, std::string page_text);
+// Keeps the view on its own page for good: every navigation but the loads
+// announced with expect_own_load() is refused, no new window opens, the
+// context menu offers only text editing, and a web process that dies has
+// `load` load the page again, fresh (with back-off, and not forever). `load`
+// announces its load itself.
+void keep_on_own_page(WebKitWebView *view, void (*load)(WebKitWebView *));
+
+// Lets the view's next navigation through: its own load of its page, which
+// the caller starts right after.
+void expect_own_load(WebKitWebView *view);
 
 // Removes every entry but the text-editing ones (and the separators between
 // them): nothing that navigates, downloads or inspects stays.

@@ -1,4 +1,5 @@
 #include "app_harness.h"
+#include "x_clipboard.h"
 
 #include "poll_until.h"
 
@@ -223,10 +224,7 @@ std::string AppSession::ready_for_typing(Window window) {
   return copied;
 }
 
-std::string AppSession::clipboard() {
-  return run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}, env)
-      .output;
-}
+std::string AppSession::clipboard() { return x_clipboard_text(env); }
 
 std::string
 AppSession::wait_for_clipboard_change(const std::string &from,

@@ -4,6 +4,7 @@
 #include "command.h"
 #include "page_scripts.h"
 #include "page_view.h"
+#include "x_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,6 @@ namespace vortema::testing {
 namespace {
 
 using namespace std::string_literals;
-
-std::string read_clipboard() {
-  const auto result =
-      run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}, {});
-  EXPECT_EQ(result.exit_status, 0) << "nobody offers the clipboard";
-  return result.output;
-}
 
 class ClipboardBridgeInPage : public ::testing::Test {
 protected:
@@ -52,9 +46,9 @@ class ClipboardBodies : public ClipboardBridgeInPage,
 TEST_P(ClipboardBodies, ReplaceOrKeepThePreviousContents) {
   const auto &c = GetParam();
   post({"clipboard:previous"});
-  ASSERT_EQ(read_clipboard(), "previous");
+  ASSERT_EQ(x_clipboard_text(), "previous");
   post({c.posted});
-  EXPECT_EQ(read_clipboard(), c.clipboard);
+  EXPECT_EQ(x_clipboard_text(), c.clipboard);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClipboardBridgeInPage, SecondOfTwoMessagesInARowWins) {
   post({"clipboard:first", "clipboard:second"});
-  EXPECT_EQ(read_clipboard(), "second");
+  EXPECT_EQ(x_clipboard_text(), "second");
 }
 
 TEST_F(ClipboardBridgeInPage, FourMebibyteTextReadsBackByteForByte) {
@@ -88,7 +82,7 @@ TEST_F(ClipboardBridgeInPage, FourMebibyteTextReadsBackByteForByte) {
   page_.call("postRepeated", "clipboard:", block,
              expected.size() / block.size());
   page_.spin(std::chrono::milliseconds(50));
-  const std::string copied = read_clipboard();
+  const std::string copied = x_clipboard_text();
   EXPECT_EQ(copied.size(), expected.size());
   EXPECT_TRUE(copied == expected);
 }

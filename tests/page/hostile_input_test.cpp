@@ -5,6 +5,7 @@
 #include "command.h"
 #include "page_scripts.h"
 #include "page_view.h"
+#include "x_clipboard.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,9 @@ TEST_P(HostileProjectName, IsShownLiterallyAndCopiedUnchanged) {
   EXPECT_EQ(seen["inText"], true);
 
   page.spin(std::chrono::milliseconds(50));
-  const auto clipboard =
-      run_command_or_fail({"xclip", "-o", "-selection", "clipboard"});
-  EXPECT_TRUE(clipboard.output == seen["expectedClipboard"].get<std::string>())
-      << "clipboard holds " << clipboard.output.size() << " bytes";
+  const std::string clipboard = x_clipboard_text();
+  EXPECT_TRUE(clipboard == seen["expectedClipboard"].get<std::string>())
+      << "clipboard holds " << clipboard.size() << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

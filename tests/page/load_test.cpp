@@ -6,6 +6,7 @@
 #include "page_view.h"
 #include "process_tree.h"
 #include "process_usage.h"
+#include "x_clipboard.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -63,9 +64,7 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
   const auto last = page.call("drawOnceMore");
   EXPECT_EQ(last[1], true);
   page.spin(std::chrono::milliseconds(50));
-  EXPECT_TRUE(
-      run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}).output ==
-      last[0].get<std::string>());
+  EXPECT_TRUE(x_clipboard_text() == last[0].get<std::string>());
   EXPECT_EQ(page.messages().size(), 13002u);
 }
 

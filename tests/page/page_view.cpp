@@ -2,6 +2,7 @@
 
 #include "app_identity.h"
 #include "assets.h"
+#include "page_function.h"
 #include "page_scripts.h"
 #include "page_text.h"
 #include "poll_until.h"
@@ -10,19 +11,11 @@
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
-#include <optional>
-
 namespace vortema::testing {
 namespace {
 
 using json = nlohmann::ordered_json;
 using testbed::spin_until;
-
-struct ScriptResult {
-  bool finished = false;
-  std::optional<std::string> json;
-  std::string error;
-};
 
 } // namespace
 
@@ -85,36 +78,17 @@ json PageView::eval(std::string_view body) {
   const std::string wrapped =
       "const result = await (async () => {\n" + std::string(body) +
       "\n})();\nreturn JSON.stringify(result === undefined ? null : result);";
-  ScriptResult result;
-  webkit_web_view_call_async_javascript_function(
-      WEBKIT_WEB_VIEW(view_), wrapped.c_str(),
-      static_cast<gssize>(wrapped.size()), nullptr, nullptr, nullptr, nullptr,
-      +[](GObject *view, GAsyncResult *async_result, gpointer data) {
-        auto &out = *static_cast<ScriptResult *>(data);
-        GError *error = nullptr;
-        JSCValue *value = webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(view), async_result, &error);
-        if (value == nullptr) {
-          out.error = error->message;
-          g_error_free(error);
-        } else {
-          char *text = jsc_value_to_string(value);
-          out.json = text;
-          g_free(text);
-          g_object_unref(value);
-        }
-        out.finished = true;
-      },
-      &result);
-  if (!spin_until([&] { return result.finished; }, std::chrono::seconds(60))) {
+  const auto result = testbed::call_page_function(
+      WEBKIT_WEB_VIEW(view_), wrapped, nullptr, std::chrono::seconds(60));
+  if (!result.finished) {
     ADD_FAILURE() << "the script did not finish: " << body;
     return nullptr;
   }
-  if (!result.json) {
+  if (!result.text) {
     ADD_FAILURE() << "the script failed: " << result.error << "\n" << body;
     return nullptr;
   }
-  return json::parse(*result.json);
+  return json::parse(*result.text);
 }
 
 void PageView::spin(std::chrono::milliseconds duration) {

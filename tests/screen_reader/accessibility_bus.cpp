@@ -33,7 +33,7 @@ std::string ask_accessibility_address(GDBusConnection *session) {
 AccessibilityBus::AccessibilityBus() {
   // The session bus (session_bus_) also unsets DISPLAY and sets
   // DBUS_SESSION_BUS_ADDRESS for this process.
-  session_address_ = session_bus_.address();
+  const std::string session_address = session_bus_.address();
 
   // The launcher puts the accessibility bus's socket under XDG_RUNTIME_DIR:
   // a folder of this session's own, so that sessions never share one.
@@ -46,14 +46,14 @@ AccessibilityBus::AccessibilityBus() {
 
   launcher_.emplace(testbed::ChildSetup{
       .argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
-      .environment = {{"DBUS_SESSION_BUS_ADDRESS", session_address_},
+      .environment = {{"DBUS_SESSION_BUS_ADDRESS", session_address},
                       {"XDG_RUNTIME_DIR", runtime_dir_},
                       {"DISPLAY", std::nullopt}},
       .flags = G_SUBPROCESS_FLAGS_STDERR_SILENCE,
       .stop_signal = SIGTERM});
 
   GDBusConnection *session = g_dbus_connection_new_for_address_sync(
-      session_address_.c_str(),
+      session_address.c_str(),
       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
       nullptr, nullptr, nullptr);

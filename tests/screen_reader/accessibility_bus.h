@@ -23,9 +23,6 @@ public:
   AccessibilityBus(AccessibilityBus &&) = delete;
   AccessibilityBus &operator=(AccessibilityBus &&) = delete;
 
-  // The address an app is given in DBUS_SESSION_BUS_ADDRESS; it finds the
-  // accessibility bus through it.
-  const std::string &session_address() const { return session_address_; }
   // The accessibility bus itself, as the session bus tells it.
   const std::string &accessibility_address() const {
     return accessibility_address_;
@@ -35,7 +32,6 @@ private:
   testbed::SessionBus session_bus_;
   std::string runtime_dir_;
   std::optional<testbed::ChildProcess> launcher_;
-  std::string session_address_;
   std::string accessibility_address_;
 };
 

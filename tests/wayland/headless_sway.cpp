@@ -1,4 +1,5 @@
 #include "headless_sway.h"
+#include "x_clipboard.h"
 
 #include "poll_until.h"
 
@@ -148,9 +149,7 @@ std::string HeadlessSway::wayland_clipboard() const {
 }
 
 std::string HeadlessSway::x11_clipboard() const {
-  return run_command_or_fail({"xclip", "-o", "-selection", "clipboard"},
-                             x11_client())
-      .output;
+  return x_clipboard_text(x11_client());
 }
 
 Rectangle content_of(const nlohmann::json &window) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vortema::testbed {
+
+// What a function run in a page gave back.
+struct PageFunctionResult {
+  bool finished = false;           // false: still running when the time was up
+  std::optional<std::string> text; // its value as text; none if it failed
+  std::string error;               // why it failed
+};
+
+// Runs `body` as the body of an async function in the view's page, with the
+// entries of `arguments` (a GVariant dictionary, or null) as its parameters,
+// serving this thread's default main context until the function has settled
+// or `limit` has passed. Its value comes back as JavaScript's String() of it.
+PageFunctionResult call_page_function(WebKitWebView *view,
+                                      std::string_view body,
+                                      GVariant *arguments,
+                                      std::chrono::milliseconds limit);
+
+} // namespace vortema::testbed
