@@ -61,26 +61,28 @@ int process_of(AtspiAccessible *object) {
   return static_cast<int>(atspi_accessible_get_process_id(object, nullptr));
 }
 
-std::vector<Accessible> children_of(AtspiAccessible *object) {
-  std::vector<Accessible> children;
+GPtrArray *children_of(AtspiAccessible *object) {
+  GPtrArray *children = g_ptr_array_new_with_free_func(g_object_unref);
   const gint count = atspi_accessible_get_child_count(object, nullptr);
   for (gint i = 0; i < count; ++i) {
     AtspiAccessible *child =
         atspi_accessible_get_child_at_index(object, i, nullptr);
     if (child != nullptr) {
-      children.emplace_back(child);
+      g_ptr_array_add(children, child);
     }
   }
   return children;
 }
 
-Accessible find(AtspiAccessible *root,
-                const std::function<bool(AtspiAccessible *)> &match) {
+AtspiAccessible *find(AtspiAccessible *root,
+                      const std::function<bool(AtspiAccessible *)> &match) {
   if (match(root)) {
-    return Accessible(static_cast<AtspiAccessible *>(g_object_ref(root)));
+    return ATSPI_ACCESSIBLE(g_object_ref(root));
   }
-  for (const auto &child : children_of(root)) {
-    if (auto found = find(child.get(), match)) {
+  g_autoptr(GPtrArray) children = children_of(root);
+  for (guint i = 0; i < children->len; ++i) {
+    if (AtspiAccessible *found =
+            find(ATSPI_ACCESSIBLE(g_ptr_array_index(children, i)), match)) {
       return found;
     }
   }
@@ -104,25 +106,25 @@ std::pair<int, int> centre_of(AtspiAccessible *object) {
   return centre;
 }
 
-Accessible application_of(int pid, std::chrono::milliseconds limit) {
-  Accessible found;
+AtspiAccessible *application_of(int pid, std::chrono::milliseconds limit) {
+  g_autoptr(AtspiAccessible) found = nullptr;
   serve_until(
       [&] {
-        AtspiAccessible *desktop = atspi_get_desktop(0);
-        for (auto &app : children_of(desktop)) {
-          if (process_of(app.get()) == pid) {
-            found = std::move(app);
-            break;
+        g_autoptr(AtspiAccessible) desktop = atspi_get_desktop(0);
+        g_autoptr(GPtrArray) apps = children_of(desktop);
+        for (guint i = 0; i < apps->len && found == nullptr; ++i) {
+          auto *app = ATSPI_ACCESSIBLE(g_ptr_array_index(apps, i));
+          if (process_of(app) == pid) {
+            found = ATSPI_ACCESSIBLE(g_object_ref(app));
           }
         }
-        g_object_unref(desktop);
         return found != nullptr;
       },
       limit);
-  if (found) {
-    atspi_accessible_set_cache_mask(found.get(), ATSPI_CACHE_NONE);
+  if (found != nullptr) {
+    atspi_accessible_set_cache_mask(found, ATSPI_CACHE_NONE);
   }
-  return found;
+  return static_cast<AtspiAccessible *>(g_steal_pointer(&found));
 }
 
 std::string collapse_white_space(const std::string &text) {

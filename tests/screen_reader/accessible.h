@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,10 +13,16 @@ namespace vortema::testing {
 // What a screen reader reads through libatspi, on the accessibility bus that
 // this process was started with (AT_SPI_BUS_ADDRESS, before atspi_init).
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using Accessible = std::unique_ptr<AtspiAccessible, ObjectUnref>;
+} // namespace vortema::testing
+
+// libatspi declares no cleanup of its own: g_autoptr(AtspiAccessible) holds a
+// reference and drops it at the end of its scope.
+G_DEFINE_AUTOPTR_CLEANUP_FUNC(AtspiAccessible, g_object_unref)
+
+namespace vortema::testing {
+
+// Functions returning an AtspiAccessible * or a GPtrArray * give the caller
+// a reference of its own (for g_autoptr).
 
 // The role's name ("push button", "heading").
 std::string role_of(AtspiAccessible *object);
@@ -29,16 +34,19 @@ bool has_state(AtspiAccessible *object, AtspiStateType state);
 // An object attribute's value ("container-live"), empty when it has none.
 std::string attribute_of(AtspiAccessible *object, const char *name);
 int process_of(AtspiAccessible *object);
-std::vector<Accessible> children_of(AtspiAccessible *object);
-// The first object, depth first from `root` itself, that `match` accepts.
-Accessible find(AtspiAccessible *root,
-                const std::function<bool(AtspiAccessible *)> &match);
+// Its children, in order; the array holds a reference to each.
+GPtrArray *children_of(AtspiAccessible *object);
+// The first object, depth first from `root` itself, that `match` accepts;
+// null if none does.
+AtspiAccessible *find(AtspiAccessible *root,
+                      const std::function<bool(AtspiAccessible *)> &match);
 // The middle of its area, relative to its window.
 std::pair<int, int> centre_of(AtspiAccessible *object);
 
 // The accessible application of the process, once it has registered; every
 // read of it and of what it holds asks the app afresh, never a cache.
-Accessible application_of(int pid, std::chrono::milliseconds limit);
+// Null if it has not registered in time.
+AtspiAccessible *application_of(int pid, std::chrono::milliseconds limit);
 
 std::string collapse_white_space(const std::string &text);
 

@@ -54,12 +54,12 @@ bool matches(const std::vector<Reading> &read,
 // The objects under `object` that hold no others, depth first: what a screen
 // reader reads there, in its order.
 void read_leaves(AtspiAccessible *object, std::vector<Reading> &out) {
-  const auto children = children_of(object);
-  if (children.empty()) {
+  g_autoptr(GPtrArray) children = children_of(object);
+  if (children->len == 0) {
     out.push_back({role_of(object), text_of(object)});
   }
-  for (const auto &child : children) {
-    read_leaves(child.get(), out);
+  for (guint i = 0; i < children->len; ++i) {
+    read_leaves(ATSPI_ACCESSIBLE(g_ptr_array_index(children, i)), out);
   }
 }
 
@@ -100,6 +100,11 @@ std::vector<Reading> expected_reading(const std::string &prompt) {
 // bridge on, and found on the accessibility bus by its process id.
 class ScreenReader : public ::testing::Test {
 protected:
+  ~ScreenReader() override {
+    g_clear_object(&document_);
+    g_clear_object(&app_);
+  }
+
   void SetUp() override {
     session_.emplace(EnvironmentChanges{
         {"NO_AT_BRIDGE", std::nullopt},
@@ -113,15 +118,16 @@ protected:
     draw("ready");
     app_ = application_of(session_->app->pid(), 20s);
     ASSERT_TRUE(app_) << "the app never showed on the accessibility bus";
-    document_ = find(app_.get(), [](AtspiAccessible *object) {
+    document_ = find(app_, [](AtspiAccessible *object) {
       return role_of(object) == "document web";
     });
     ASSERT_TRUE(document_) << "the app shows no web document";
   }
 
-  // The first object in the page with this role and name.
-  Accessible control(const std::string &role, const std::string &name) {
-    auto found = find(document_.get(), [&](AtspiAccessible *object) {
+  // The first object in the page with this role and name (a reference of
+  // the caller's own), or null.
+  AtspiAccessible *control(const std::string &role, const std::string &name) {
+    AtspiAccessible *found = find(document_, [&](AtspiAccessible *object) {
       return role_of(object) == role && name_of(object) == name;
     });
     if (!found) {
@@ -176,22 +182,22 @@ protected:
   std::optional<XConnection> x_;
   Window window_ = 0;
   std::string copied_; // the clipboard's text at the last look
-  Accessible app_;
-  Accessible document_;
+  AtspiAccessible *app_ = nullptr;
+  AtspiAccessible *document_ = nullptr;
 };
 
 TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
   const auto expected = expected_reading(draw("Apollo 11"));
   ASSERT_EQ(expected.size(), 3U + 16 + 34);
 
-  const auto region = control("landmark", "Generated prompt");
+  g_autoptr(AtspiAccessible) region = control("landmark", "Generated prompt");
   ASSERT_TRUE(region);
   std::vector<Reading> read;
   // The tree follows the page a moment after the draw.
   serve_until(
       [&] {
         read.clear();
-        read_leaves(region.get(), read);
+        read_leaves(region, read);
         return matches(read, expected);
       },
       10s);
@@ -239,9 +245,9 @@ private:
 };
 
 TEST_F(ScreenReader, DrawCopyAndToggleAllEachSayWhatTheyDidOnce) {
-  const auto randomize = control("push button", "↻ RANDOMIZE");
-  const auto copy = control("push button", "COPY");
-  const auto toggle_all = control("push button", "TOGGLE ALL");
+  g_autoptr(AtspiAccessible) randomize = control("push button", "↻ RANDOMIZE");
+  g_autoptr(AtspiAccessible) copy = control("push button", "COPY");
+  g_autoptr(AtspiAccessible) toggle_all = control("push button", "TOGGLE ALL");
   ASSERT_TRUE(randomize && copy && toggle_all);
   struct Step {
     const char *what;
@@ -251,15 +257,14 @@ TEST_F(ScreenReader, DrawCopyAndToggleAllEachSayWhatTheyDidOnce) {
   const std::vector<Step> steps = {
       {"Enter in the field", [&] { draw("Orion"); },
        "34 decisions drawn and copied to the clipboard"},
-      {"COPY", [&] { click(copy.get()); }, "Copied to the clipboard"},
-      {"COPY again", [&] { click(copy.get()); }, "Copied to the clipboard"},
-      {"TOGGLE ALL", [&] { click(toggle_all.get()); },
-       "0 of 34 subcategories on"},
-      {"RANDOMIZE with nothing on", [&] { click(randomize.get()); },
+      {"COPY", [&] { click(copy); }, "Copied to the clipboard"},
+      {"COPY again", [&] { click(copy); }, "Copied to the clipboard"},
+      {"TOGGLE ALL", [&] { click(toggle_all); }, "0 of 34 subcategories on"},
+      {"RANDOMIZE with nothing on", [&] { click(randomize); },
        "0 decisions drawn and copied to the clipboard"},
-      {"TOGGLE ALL again", [&] { click(toggle_all.get()); },
+      {"TOGGLE ALL again", [&] { click(toggle_all); },
        "34 of 34 subcategories on"},
-      {"RANDOMIZE", [&] { click(randomize.get()); },
+      {"RANDOMIZE", [&] { click(randomize); },
        "34 decisions drawn and copied to the clipboard"},
   };
 
@@ -289,17 +294,17 @@ public:
                   std::ranges::count(processes, process_of(event.source))) {
                 gained_.push_back(
                     {role_of(event.source), upper(name_of(event.source))});
-                last_ = Accessible(
-                    static_cast<AtspiAccessible *>(g_object_ref(event.source)));
+                g_set_object(&last_, event.source);
               }
             }) {}
+  ~FocusWatch() { g_clear_object(&last_); }
 
   const std::vector<Reading> &gained() const { return gained_; }
-  AtspiAccessible *last() const { return last_.get(); }
+  AtspiAccessible *last() const { return last_; }
 
 private:
   std::vector<Reading> gained_;
-  Accessible last_;
+  AtspiAccessible *last_ = nullptr;
   EventListener listener_;
 };
 
