@@ -67,6 +67,20 @@ Subject floor_subject(const std::string &binary, bool default_renderer) {
   return floor;
 }
 
+Subject with_blinking_off(Subject subject) {
+  subject.name += ", blinking off";
+  subject.command = [command = std::move(subject.command)](
+                        const std::filesystem::path &work) {
+    // The folder that the runner gives as XDG_CONFIG_HOME (fresh_home.h).
+    const auto gtk = work / "config" / "gtk-3.0";
+    std::filesystem::create_directories(gtk);
+    std::ofstream(gtk / "settings.ini")
+        << "[Settings]\ngtk-cursor-blink=false\n";
+    return command(work);
+  };
+  return subject;
+}
+
 Subject chromium_subject(const std::string &binary) {
   return {"Chromium",
           [binary](const std::filesystem::path &work) {
