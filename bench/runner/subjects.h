@@ -28,8 +28,9 @@ Subject app_subject(const std::string &name, const std::string &binary);
 // whatever WebKit picks by default.
 Subject floor_subject(const std::string &binary, bool default_renderer = false);
 
-// The same subject on a desktop that has the caret's blinking switched off
-// (gtk-cursor-blink=false in its settings.ini).
+// The same subject on a desktop that has the caret's blinking switched off:
+// gtk-cursor-blink=false in its settings.ini (X11) and cursor-blink=false in
+// its GSettings (Wayland).
 Subject with_blinking_off(Subject subject);
 
 // The same page in a Chromium app window, with a fresh profile and the
