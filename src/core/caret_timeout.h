@@ -13,8 +13,9 @@ struct CaretBlinkSettings {
   int blink_timeout_s = 10;
 };
 
-// The blink time the web view is given while its caret rests: its first
-// blink would come after weeks, so the caret stays shown and nothing runs.
+// The blink time the web view is given while its caret rests, the longest
+// GTK takes: WebKit waits half of it, about 12 days, before the caret's
+// first blink, so the caret stays shown and nothing runs for it.
 inline constexpr int resting_blink_time_ms = INT_MAX;
 
 // The longest wait handed to one main-loop timer; a longer one is waited out

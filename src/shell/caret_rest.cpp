@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include <chrono>
+#include <string>
 
 namespace vortema {
 namespace {
@@ -21,8 +22,8 @@ constexpr const char *script_world = "vortema-caret";
 // every change on to its web process. The web view's caret blinks on a
 // timer of its own and does not follow gtk-cursor-blink-timeout; with
 // gtk-cursor-blink off it renders without pause while the caret shows. So
-// while the caret rests the view is given blinking on and a blink time of
-// weeks instead, with the caret started afresh: shown, and nothing to run.
+// while the caret rests the view is given blinking on and the longest blink
+// time instead, with the caret started afresh: shown, and nothing to run.
 class CaretRest {
 public:
   explicit CaretRest(WebKitWebView *view)

@@ -12,7 +12,9 @@ namespace vortema {
 // the start. Changes of the settings while the app runs are followed: at
 // once while the caret blinks, at the next input while it rests (the
 // resting caret holds the two blink settings for the web view meanwhile).
-// Neither the page, its focus nor its selection change.
+// The page's content, its focus and the caret's place stay as they are; the
+// page sees one selectionchange event each time the caret comes to rest or
+// starts blinking again.
 void rest_caret_after_input(WebKitWebView *view);
 
 } // namespace vortema
