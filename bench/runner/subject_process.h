@@ -6,9 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vortema::bench {
+
+// How every prompt on the clipboard begins.
+inline constexpr std::string_view prompt_opening =
+    "This came down from management and we have to comply.";
 
 // Starts the command in a process group of its own, output to a file.
 pid_t spawn(const std::vector<std::string> &argv,

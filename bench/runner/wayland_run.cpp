@@ -10,14 +10,7 @@
 #include <thread>
 
 namespace vortema::bench {
-namespace {
-
 using namespace std::chrono_literals;
-
-constexpr std::string_view prompt_opening =
-    "This came down from management and we have to comply.";
-
-} // namespace
 
 RunFigures measure_wayland_run(const Subject &subject,
                                const RunSettings &settings,
