@@ -7,7 +7,8 @@
 //       [--chromium PATH]
 //       [--variant NAME=APP [--variant-env NAME=VAR=VALUE]...
 //                           [--variant-page-timing NAME=PATH]]...
-//       [--floor-default-renderer] [--rounds N] [--draws N] [--page-views N]
+//       [--floor-default-renderer] [--sway-script PATH]
+//       [--rounds N] [--draws N] [--page-views N]
 //       [--command TEXT] [--out FILE]
 
 #include "machine.h"
@@ -31,7 +32,7 @@ namespace {
 using namespace vortema::bench;
 
 struct Options {
-  std::string app, floor, page_timing, chromium, out;
+  std::string app, floor, page_timing, chromium, sway_script, out;
   std::string command = "vortema_bench";
   std::vector<std::pair<std::string, std::string>> variants;
   std::vector<std::pair<std::string, std::string>> variant_page_timings;
@@ -70,6 +71,8 @@ Options parse_options(int argc, char **argv) {
       o.page_timing = value;
     else if (option == "--chromium")
       o.chromium = value;
+    else if (option == "--sway-script")
+      o.sway_script = value;
     else if (option == "--variant")
       o.variants.push_back(named(value));
     else if (option == "--variant-env")
@@ -106,11 +109,15 @@ void progress(const std::string &what, const RunFigures &run) {
   if (run.ok) {
     std::fprintf(stderr,
                  "  %-24s first copy %6.0f ms (%d presses, %d queued)  PSS "
-                 "%6.1f MiB  idle CPU %6.1f ms  wake-ups %5.1f/s  own %6.1f "
-                 "MiB\n",
+                 "%6.1f MiB  own %6.1f MiB\n",
                  what.c_str(), run.first_copy_ms, run.enter_presses,
-                 run.later_copies, run.pss_kib / 1024.0, run.quiet_cpu_ms,
-                 run.quiet_wakeups_per_s, run.own_pss_kib / 1024.0);
+                 run.later_copies, run.pss_kib / 1024.0,
+                 run.own_pss_kib / 1024.0);
+    std::fprintf(stderr,
+                 "  %-24s after input: CPU %6.1f ms  wake-ups %5.1f/s;  at "
+                 "rest: CPU %6.1f ms  wake-ups %5.1f/s\n",
+                 "", run.input_cpu_ms, run.input_wakeups_per_s,
+                 run.quiet_cpu_ms, run.quiet_wakeups_per_s);
     std::fprintf(stderr, "  %-24s busiest when idle: %s\n", "",
                  run.quiet_busiest.c_str());
   } else {
@@ -137,8 +144,14 @@ int main(int argc, char **argv) try {
   // then the app with Chromium and with each variant.
   const Subject app = app_subject("app", options.app);
   const Subject floor = floor_subject(options.floor);
-  std::vector<Subject> subjects = {app, floor};
+  // Both on a desktop with the caret's blinking off too; the floor's bare
+  // view, blinking with the defaults, is what both are held against.
+  const Subject app_steady = with_blinking_off(app);
+  const Subject floor_steady = with_blinking_off(floor);
+  std::vector<Subject> subjects = {app, app_steady, floor, floor_steady};
   report.comparisons.push_back({app.name, floor.name});
+  report.comparisons.push_back({app_steady.name, floor.name});
+  report.comparisons.push_back({floor_steady.name, floor.name});
   for (const auto &[name, path] : options.variants) {
     Subject variant = app_subject(name, path);
     for (const auto &[variant_name, variable] : options.variant_environments) {
@@ -163,11 +176,28 @@ int main(int argc, char **argv) try {
   for (const auto &subject : subjects) {
     report.series.push_back({subject.name, {}});
   }
+  // The same four as Wayland clients of a headless sway.
+  std::vector<Subject> wayland_subjects;
+  if (!options.sway_script.empty()) {
+    wayland_subjects = {app, app_steady, floor, floor_steady};
+    for (const auto &subject : wayland_subjects) {
+      report.wayland_series.push_back({subject.name, {}});
+    }
+    report.wayland_comparisons = {{app.name, floor.name},
+                                  {app_steady.name, floor.name},
+                                  {floor_steady.name, floor.name}};
+  }
 
+  const auto on_wayland = [&](const Subject &subject) {
+    return measure_wayland_run(subject, report.settings, options.sway_script);
+  };
   if (options.rounds > 0) {
     std::fprintf(stderr, "Warm-up round (not recorded)\n");
     for (const auto &subject : subjects) {
       progress(subject.name, measure_run(subject, report.settings));
+    }
+    for (const auto &subject : wayland_subjects) {
+      progress(subject.name + " (Wayland)", on_wayland(subject));
     }
   }
   for (int round = 1; round <= options.rounds; ++round) {
@@ -176,6 +206,11 @@ int main(int argc, char **argv) try {
       report.series[i].runs.push_back(
           measure_run(subjects[i], report.settings));
       progress(subjects[i].name, report.series[i].runs.back());
+    }
+    for (std::size_t i = 0; i < wayland_subjects.size(); ++i) {
+      report.wayland_series[i].runs.push_back(on_wayland(wayland_subjects[i]));
+      progress(wayland_subjects[i].name + " (Wayland)",
+               report.wayland_series[i].runs.back());
     }
   }
 

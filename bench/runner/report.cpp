@@ -45,16 +45,22 @@ const Row own_memory{"Memory: own part of that PSS, without mapped files (MiB)",
                      [](auto &f) { return double(f.own_pss_kib) / 1024; }, 1};
 const Row processes{"Processes in the tree",
                     [](auto &f) { return double(f.processes); }, 0};
-const Row idle_cpu{"**Idle CPU** over the quiet period (ms)",
+const Row input_cpu{"CPU over the first 10 s after input, whole tree (ms)",
+                    [](auto &f) { return f.input_cpu_ms; }, 1};
+const Row input_wakeups{"Wake-ups over the first 10 s after input (/s)",
+                        [](auto &f) { return f.input_wakeups_per_s; }, 1};
+const Row idle_cpu{"**Idle CPU** from 12 s after input, over 10 s (ms)",
                    [](auto &f) { return f.quiet_cpu_ms; }, 1};
-const Row idle_wakeups{"Idle wake-ups (voluntary switches/s, all threads)",
-                       [](auto &f) { return f.quiet_wakeups_per_s; }, 1};
+const Row idle_wakeups{
+    "**Idle wake-ups** then (voluntary switches/s, all threads)",
+    [](auto &f) { return f.quiet_wakeups_per_s; }, 1};
 
 const Row *const summary_rows[] = {
-    &window_mapped, &first_copy, &startup_cpu, &enter_presses, &queued_presses,
-    &memory,        &own_memory, &processes,   &idle_cpu,      &idle_wakeups};
-const Row *const round_by_round_rows[] = {&first_copy, &memory, &own_memory,
-                                          &idle_cpu};
+    &window_mapped,  &first_copy,    &startup_cpu, &enter_presses,
+    &queued_presses, &memory,        &own_memory,  &processes,
+    &input_cpu,      &input_wakeups, &idle_cpu,    &idle_wakeups};
+const Row *const round_by_round_rows[] = {
+    &first_copy, &memory, &own_memory, &input_cpu, &idle_cpu, &idle_wakeups};
 
 // One figure over all the runs of a kind of view, as a table row.
 struct PageRow {
@@ -191,27 +197,68 @@ void describe(std::ostringstream &md, const Report &r) {
         "later are waited out (no copy for "
      << r.settings.copies_over.count() << " ms); memory sampled "
      << r.settings.settle.count()
-     << " ms after the last copy; the quiet period of " << fixed(quiet_s, 0)
-     << " s follows at once, window untouched.\n\n";
+     << " ms after the last copy. The window is left untouched: its cost "
+        "is measured over the first "
+     << fixed(std::chrono::duration<double>(r.settings.after_input).count(), 0)
+     << " s from the first copy (the last press), where a caret blinks, and "
+        "over the quiet period of "
+     << fixed(quiet_s, 0) << " s from "
+     << fixed(std::chrono::duration<double>(r.settings.rest_from).count(), 0)
+     << " s after it, where a caret that follows the desktop's "
+        "gtk-cursor-blink-timeout (10 s by default) rests. \", blinking "
+        "off\": gtk-cursor-blink=false in the subject's settings.ini.\n\n";
 }
 
-void summary(std::ostringstream &md, const Report &r,
-             const std::vector<std::string> &run_columns) {
-  md << "Medians; each ratio is the median of the round-by-round ratios.\n\n";
-  header(md, "Figure", run_columns);
-  for (const Row *row : summary_rows) {
+// One table of medians and ratios over the given rows.
+void figure_table(std::ostringstream &md, const std::vector<Series> &series,
+                  const std::vector<Comparison> &comparisons,
+                  const std::vector<const Row *> &rows) {
+  header(md, "Figure", columns(series, comparisons));
+  for (const Row *row : rows) {
     md << "| " << row->label << " |";
-    for (const auto &series : r.series) {
-      md << " " << fixed(ok_median(series, *row), row->decimals) << " |";
+    for (const auto &one : series) {
+      md << " " << fixed(ok_median(one, *row), row->decimals) << " |";
     }
-    for (const auto &c : r.comparisons) {
+    for (const auto &c : comparisons) {
       md << " "
-         << ratio_text(median(paired_ratios(named(r.series, c.over),
-                                            named(r.series, c.under), *row)))
+         << ratio_text(median(paired_ratios(named(series, c.over),
+                                            named(series, c.under), *row)))
          << " |";
     }
     md << "\n";
   }
+}
+
+void wayland_summary(std::ostringstream &md, const Report &r) {
+  if (r.wayland_series.empty()) {
+    return;
+  }
+  md << "\nOn Wayland: the same subjects, in the same rounds, each as a "
+        "Wayland client of its own headless sway (tests/wayland/"
+        "headless-sway, output 3200 × 2000 at scale 1, no XWayland client), "
+        "with a fresh home and no session bus. Enter is pressed through "
+        "sway's keyboard (`wtype`) once the window is in sway's tree, again "
+        "until `wl-paste` reads a prompt; the periods count from that "
+        "moment. Window and copy times are left out: a client that is "
+        "polled gives them too coarsely. Medians and medians of the "
+        "round-by-round ratios.\n\n";
+  figure_table(md, r.wayland_series, r.wayland_comparisons,
+               {&memory, &processes, &input_cpu, &input_wakeups, &idle_cpu,
+                &idle_wakeups});
+  for (const auto &series : r.wayland_series) {
+    for (std::size_t i = 0; i < series.runs.size(); ++i) {
+      if (!series.runs[i].ok) {
+        md << "\n- " << series.name << " on Wayland, round " << i + 1
+           << " failed: " << series.runs[i].failure << "\n";
+      }
+    }
+  }
+}
+
+void summary(std::ostringstream &md, const Report &r) {
+  md << "Medians; each ratio is the median of the round-by-round ratios.\n\n";
+  figure_table(md, r.series, r.comparisons,
+               {std::begin(summary_rows), std::end(summary_rows)});
 }
 
 void page_summary(std::ostringstream &md, const Report &r) {
@@ -317,7 +364,8 @@ std::string markdown(const Report &r) {
   const auto run_columns = columns(r.series, r.comparisons);
   std::ostringstream md;
   describe(md, r);
-  summary(md, r, run_columns);
+  summary(md, r);
+  wayland_summary(md, r);
   page_summary(md, r);
   rounds(md, r, run_columns);
   page_views(md, r);

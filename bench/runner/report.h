@@ -37,6 +37,9 @@ struct Report {
   RunSettings settings;
   std::vector<Series> series;
   std::vector<Comparison> comparisons;
+  // The same subjects as Wayland clients of a headless sway, if measured.
+  std::vector<Series> wayland_series;
+  std::vector<Comparison> wayland_comparisons;
   int draws = 0;
   std::vector<PageSeries> pages;
   std::vector<Comparison> page_comparisons;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "process_usage.h"
 #include "subjects.h"
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <string>
@@ -14,9 +17,15 @@ struct RunSettings {
   // and draw one after the other once it can: the clipboard must keep its
   // owner this long before the subject counts as settling.
   std::chrono::milliseconds copies_over{1000};
-  // From the last copy to the memory sample and the start of the quiet
-  // period: the toast has gone and the page is at rest.
+  // From the last copy to the memory sample: the toast has gone and the
+  // page is at rest.
   std::chrono::milliseconds settle{3000};
+  // The cost just after input, while the caret blinks, is measured from the
+  // first copy (the last press) for this long; the cost at rest, once a
+  // caret has had time to stop blinking, from `rest_from` after it for
+  // `quiet`.
+  std::chrono::milliseconds after_input{10000};
+  std::chrono::milliseconds rest_from{12000};
   std::chrono::milliseconds quiet{10000};
   // For the first copy, from exec.
   std::chrono::milliseconds limit{30000};
@@ -35,6 +44,8 @@ struct RunFigures {
   long pss_kib = 0;               // whole tree, after the first draw
   long own_pss_kib = 0;           // its anonymous and shared-memory part
   int processes = 0;              // in the tree then
+  double input_cpu_ms = 0;        // whole tree, just after input
+  double input_wakeups_per_s = 0; // voluntary context switches, all threads
   double quiet_cpu_ms = 0;        // whole tree, over the quiet period
   double quiet_wakeups_per_s = 0; // voluntary context switches, all threads
   std::string quiet_busiest;      // the busiest threads then
@@ -43,8 +54,32 @@ struct RunFigures {
 // Starts the subject under a private X server, in a fresh home folder, with
 // no session bus; presses Enter in its window as soon as the window exists,
 // again and again until the clipboard holds a prompt; then samples memory
-// and watches the untouched window for the quiet period; then ends every
-// process of the subject.
+// and watches the untouched window just after input and, later, for the
+// quiet period; then ends every process of the subject.
 RunFigures measure_run(const Subject &subject, const RunSettings &settings);
+
+} // namespace vortema::bench
+
+namespace vortema::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Watches the subject's untouched window after the last input at `input`
+// (`at_input` sampled then): its cost over the first seconds, and over the
+// quiet period that starts later; into `figures`. `desktop` as for
+// subject_tree().
+void watch_idle(pid_t pid, int desktop, Clock::time_point input,
+                const testbed::ThreadSample &at_input,
+                const RunSettings &settings, RunFigures &figures);
+
+// The same run as measure_run() with the subject as a Wayland client of a
+// private headless sway session (started by `sway_script`, the one of the
+// Wayland tests): Enter pressed through sway's keyboard (wtype) once the
+// window shows in sway's tree, again until the clipboard (wl-paste) holds a
+// prompt. Only the figures after input are taken: the window and copy
+// times of a client that is polled are too coarse to compare.
+RunFigures measure_wayland_run(const Subject &subject,
+                               const RunSettings &settings,
+                               const std::string &sway_script);
 
 } // namespace vortema::bench

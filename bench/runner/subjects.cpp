@@ -47,6 +47,26 @@ Subject floor_subject(const std::string &binary, bool default_renderer) {
   return floor;
 }
 
+Subject with_blinking_off(Subject subject) {
+  subject.name += ", blinking off";
+  // On X11 without an XSETTINGS manager GTK reads settings.ini; on Wayland
+  // GTK takes the desktop's GSettings first, here from a key file.
+  subject.environment["GSETTINGS_BACKEND"] = "keyfile";
+  subject.command = [command = std::move(subject.command)](
+                        const std::filesystem::path &work) {
+    // The folder that the runner gives as XDG_CONFIG_HOME (fresh_home.h).
+    const auto config = work / "config";
+    std::filesystem::create_directories(config / "gtk-3.0");
+    std::ofstream(config / "gtk-3.0" / "settings.ini")
+        << "[Settings]\ngtk-cursor-blink=false\n";
+    std::filesystem::create_directories(config / "glib-2.0" / "settings");
+    std::ofstream(config / "glib-2.0" / "settings" / "keyfile")
+        << "[org/gnome/desktop/interface]\ncursor-blink=false\n";
+    return command(work);
+  };
+  return subject;
+}
+
 Subject chromium_subject(const std::string &binary) {
   return {"Chromium",
           [binary](const std::filesystem::path &work) {

@@ -28,6 +28,11 @@ Subject app_subject(const std::string &name, const std::string &binary);
 // whatever WebKit picks by default.
 Subject floor_subject(const std::string &binary, bool default_renderer = false);
 
+// The same subject on a desktop that has the caret's blinking switched off:
+// gtk-cursor-blink=false in its settings.ini (X11) and cursor-blink=false in
+// its GSettings (Wayland).
+Subject with_blinking_off(Subject subject);
+
 // The same page in a Chromium app window, with a fresh profile and the
 // browser's network and background features off. The page text gets a small
 // window.ipc stand-in (see subjects.cpp) for this subject only.

@@ -11,6 +11,9 @@ std::string_view page_template();
 std::string_view catalogue_document();
 // The script that gives the page window.ipc; see page_message_channel.js.
 std::string_view page_message_channel();
+// The script that shows the focused field's caret and restarts its blinking;
+// see caret_restart.js.
+std::string_view caret_restart();
 // The script message handler that window.ipc posts to.
 inline constexpr const char *message_handler_name = "ipc";
 

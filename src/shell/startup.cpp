@@ -2,6 +2,7 @@
 
 #include "app_identity.h"
 #include "assets.h"
+#include "caret_rest.h"
 #include "clipboard_bridge.h"
 #include "fatal.h"
 #include "keyboard_shortcuts.h"
@@ -158,6 +159,7 @@ int run_app(const StartupSwapPoints &steps) {
   }
   add_window_shortcuts(app, GTK_APPLICATION_WINDOW(window),
                        WEBKIT_WEB_VIEW(view));
+  rest_caret_after_input(WEBKIT_WEB_VIEW(view));
   run_until_close(app, window, clipboard);
 }
 

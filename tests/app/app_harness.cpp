@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -157,6 +158,26 @@ bool XConnection::wait_for_page(Window window,
         return pixel != 0 && pixel != 0xffffff && pixel != page_background;
       },
       limit);
+}
+
+std::vector<unsigned long> XConnection::picture(Window window, int x, int y,
+                                                int width, int height) {
+  // XDestroyImage is a macro: it needs a function around it.
+  std::unique_ptr<XImage, void (*)(XImage *)> image(
+      XGetImage(display_, window, x, y, static_cast<unsigned>(width),
+                static_cast<unsigned>(height), AllPlanes, ZPixmap),
+      +[](XImage *taken) { XDestroyImage(taken); });
+  std::vector<unsigned long> pixels;
+  if (!image) {
+    return pixels;
+  }
+  pixels.reserve(static_cast<std::size_t>(width) * height);
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      pixels.push_back(XGetPixel(image.get(), column, row) & 0xffffff);
+    }
+  }
+  return pixels;
 }
 
 void XConnection::request_close(Window window) {

@@ -79,6 +79,10 @@ public:
   // Waits until the page has painted its header logo, which it does once its
   // whole document (script included) has been read. False if it never does.
   bool wait_for_page(Window window, std::chrono::milliseconds limit = 20s);
+  // The window's pixels in a rectangle at this moment, as 0xRRGGBB values
+  // row by row; empty if they cannot be read.
+  std::vector<unsigned long> picture(Window window, int x, int y, int width,
+                                     int height);
   // Sends a WM_DELETE_WINDOW message, as a window manager's close does.
   void request_close(Window window);
 

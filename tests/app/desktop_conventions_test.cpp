@@ -6,33 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <thread>
 #include <vector>
 
 namespace vortema::testing {
 namespace {
-
-// A window's pixels at one moment, as 0xRRGGBB values.
-std::vector<unsigned long> picture(Display *display, Window window, int x,
-                                   int y, int width, int height) {
-  // XDestroyImage is a macro: it needs a function around it.
-  std::unique_ptr<XImage, void (*)(XImage *)> image(
-      XGetImage(display, window, x, y, static_cast<unsigned>(width),
-                static_cast<unsigned>(height), AllPlanes, ZPixmap),
-      +[](XImage *taken) { XDestroyImage(taken); });
-  std::vector<unsigned long> pixels;
-  if (!image) {
-    return pixels;
-  }
-  pixels.reserve(static_cast<std::size_t>(width) * height);
-  for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      pixels.push_back(XGetPixel(image.get(), column, row) & 0xffffff);
-    }
-  }
-  return pixels;
-}
 
 int brightest_channel(unsigned long pixel) {
   return static_cast<int>(
@@ -64,7 +42,7 @@ TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   poll_until(
       [&] {
         const auto [width, height] = x.inner_size(*window);
-        frame = picture(x.get(), *window, 0, 0, width, height);
+        frame = x.picture(*window, 0, 0, width, height);
         if (frame.empty() ||
             colourful(
                 frame[static_cast<std::size_t>(logo_y) * width + logo_x])) {
@@ -95,7 +73,7 @@ public:
     constexpr int panel_css_width = 310;
     constexpr unsigned long page_background = 0x060d1a;
     const auto [width, height] = x_.inner_size(window_);
-    const auto row = picture(x_.get(), window_, 0, height / 2, width, 1);
+    const auto row = x_.picture(window_, 0, height / 2, width, 1);
     const auto background = [&](int column) {
       return row[static_cast<std::size_t>(column)] == page_background;
     };
@@ -163,9 +141,7 @@ bool alike(const std::vector<unsigned long> &a,
 // brings back the very picture the page had.
 TEST_P(Zoom, GoesOneStepItsWayAndTheResetKeyRestoresThePage) {
   // The prompt panel, away from the field's blinking caret.
-  const auto page = [&] {
-    return picture(x.get(), window, 340, 130, 960, 700);
-  };
+  const auto page = [&] { return x.picture(window, 340, 130, 960, 700); };
   std::vector<unsigned long> at_rest;
   ASSERT_TRUE(poll_until(
       [&] {

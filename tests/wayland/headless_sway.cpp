@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace vortema::testing {
 namespace {
 
@@ -41,59 +39,25 @@ std::optional<nlohmann::json> find_window(const nlohmann::json &node,
 
 } // namespace
 
-HeadlessSway::HeadlessSway(SwayOptions options) {
-  std::vector<std::string> argv = {HEADLESS_SWAY_SCRIPT, "--scale",
-                                   std::to_string(options.scale)};
-  if (options.nested_weston) {
-    argv.emplace_back("--nested-weston");
-  }
-  script_.emplace(testbed::ChildSetup{
-      .argv = argv,
-      .flags = GSubprocessFlags(G_SUBPROCESS_FLAGS_STDIN_PIPE |
-                                G_SUBPROCESS_FLAGS_STDOUT_PIPE),
-      .stop_signal = SIGTERM});
-  // The script gives up by itself on anything it waits for, so this read
-  // ends: with "ready", or with the end of its output.
-  bool ready = false;
-  while (!ready) {
-    const auto line = script_->read_line();
-    if (!line) {
-      break;
-    }
-    ready = *line == "ready";
-    if (const auto equals = line->find('='); equals != std::string::npos) {
-      session_[line->substr(0, equals)] = line->substr(equals + 1);
-    }
-  }
-  if (!ready) {
-    g_subprocess_wait(script_->get(), nullptr, nullptr);
-    throw std::runtime_error("the headless sway session did not start");
-  }
-}
-
-HeadlessSway::~HeadlessSway() {
-  // Closing its standard input tells the script to end the session.
-  g_output_stream_close(g_subprocess_get_stdin_pipe(script_->get()), nullptr,
-                        nullptr);
-  g_subprocess_wait(script_->get(), nullptr, nullptr);
-}
+HeadlessSway::HeadlessSway(SwayOptions options)
+    : session_(HEADLESS_SWAY_SCRIPT, options.scale, options.nested_weston) {}
 
 EnvironmentChanges HeadlessSway::wayland_client() const {
-  auto env = client_base(session_);
-  env["WAYLAND_DISPLAY"] = session_.at("WAYLAND_DISPLAY");
+  auto env = client_base(session_.values());
+  env["WAYLAND_DISPLAY"] = session_.values().at("WAYLAND_DISPLAY");
   return env;
 }
 
 EnvironmentChanges HeadlessSway::x11_client() const {
-  auto env = client_base(session_);
+  auto env = client_base(session_.values());
   env["GDK_BACKEND"] = "x11";
-  env["DISPLAY"] = session_.at("DISPLAY");
+  env["DISPLAY"] = session_.values().at("DISPLAY");
   return env;
 }
 
 EnvironmentChanges HeadlessSway::weston_client() const {
-  auto env = client_base(session_);
-  env["WAYLAND_DISPLAY"] = session_.at("WESTON_DISPLAY");
+  auto env = client_base(session_.values());
+  env["WAYLAND_DISPLAY"] = session_.values().at("WESTON_DISPLAY");
   return env;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "child_process.h"
 #include "command.h"
+#include "sway_session.h"
 
 #include <gio/gio.h>
 #include <nlohmann/json.hpp>
@@ -29,7 +29,7 @@ struct SwayOptions {
 class HeadlessSway {
 public:
   explicit HeadlessSway(SwayOptions options = {});
-  ~HeadlessSway();
+  ~HeadlessSway() = default;
   HeadlessSway(const HeadlessSway &) = delete;
   HeadlessSway &operator=(const HeadlessSway &) = delete;
   HeadlessSway(HeadlessSway &&) = delete;
@@ -61,8 +61,7 @@ public:
   std::string x11_clipboard() const;
 
 private:
-  std::map<std::string, std::string> session_;
-  std::optional<testbed::ChildProcess> script_;
+  testbed::SwaySession session_;
 };
 
 // The content rectangle of a window, in logical pixels of the output.

@@ -1,0 +1,81 @@
+#include "fresh_home.h"
+#include "idle_cost.h"
+#include "poll_until.h"
+#include "process_usage.h"
+#include "run_command.h"
+#include "subject_process.h"
+#include "subject_run.h"
+#include "sway_session.h"
+
+#include <thread>
+
+namespace vortema::bench {
+using namespace std::chrono_literals;
+
+RunFigures measure_wayland_run(const Subject &subject,
+                               const RunSettings &settings,
+                               const std::string &sway_script) {
+  RunFigures figures;
+  reap_ended_children();
+  WorkFolder work;
+  testbed::SwaySession sway(sway_script, 1, false);
+  const auto &session = sway.values();
+  // The tools reach sway in its own runtime folder; the subject gets its
+  // fresh one and the compositor's socket by its full path.
+  const testbed::EnvironmentChanges tools = {
+      {"XDG_RUNTIME_DIR", session.at("XDG_RUNTIME_DIR")},
+      {"WAYLAND_DISPLAY", session.at("WAYLAND_DISPLAY")},
+      {"SWAYSOCK", session.at("SWAYSOCK")},
+      {"DISPLAY", std::nullopt}};
+  auto environment = subject_environment("", work.path(), subject.environment);
+  environment["DISPLAY"] = std::nullopt;
+  environment["WAYLAND_DISPLAY"] =
+      session.at("XDG_RUNTIME_DIR") + "/" + session.at("WAYLAND_DISPLAY");
+  const auto output = work.path() / "output.log";
+  const pid_t pid = spawn(subject.command(work.path()), environment, output);
+  const int desktop = sway.pid();
+  const auto fail = [&](const std::string &why) {
+    end_tree(pid, desktop);
+    figures.failure = why + "; output: " + tail_of(output);
+    return figures;
+  };
+
+  const std::string own_window = "\"pid\": " + std::to_string(pid) + ",";
+  if (!testbed::poll_until(
+          [&] {
+            return testbed::run_command({"swaymsg", "-t", "get_tree"}, tools)
+                       .output.find(own_window) != std::string::npos;
+          },
+          settings.limit, 100ms)) {
+    return fail("no window within the limit");
+  }
+  const auto copied = [&] {
+    return testbed::run_command({"wl-paste", "--no-newline"}, tools, 5s)
+        .output.starts_with(prompt_opening);
+  };
+  const auto deadline = Clock::now() + settings.limit;
+  bool drawn = false;
+  while (!drawn && Clock::now() < deadline) {
+    // wtype loses the first keys of each call unless it waits a moment.
+    testbed::run_command({"wtype", "-s", "300", "-k", "Return"}, tools);
+    ++figures.enter_presses;
+    drawn = testbed::poll_until(copied, 1s, 20ms);
+  }
+  if (!drawn) {
+    return fail("no copy within the limit");
+  }
+  const auto input = Clock::now();
+  const auto at_input = testbed::sample_threads(subject_tree(pid, desktop));
+
+  std::this_thread::sleep_until(input + settings.settle);
+  const auto tree = subject_tree(pid, desktop);
+  figures.processes = static_cast<int>(tree.size());
+  figures.pss_kib = testbed::pss_kib(tree);
+  figures.own_pss_kib = testbed::own_pss_kib(tree);
+  watch_idle(pid, desktop, input, at_input, settings, figures);
+  end_tree(pid, desktop);
+  figures.ok = true;
+  return figures;
+}
+
+} // namespace vortema::bench
