@@ -8,6 +8,7 @@
 #include "page_colours.h"
 #include "page_text.h"
 #include "renderer_default.h"
+#include "session_bus_default.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,12 +19,18 @@
 namespace vortema {
 namespace {
 
+// GTK's own reason, and the display it was given: its message leaves the
+// name out.
 std::string gtk_failure(const GError *error) {
   std::string reason = "Failed to initialize gtk backend!";
   if (error != nullptr) {
     reason += ' ';
     reason += error->message;
   }
+  const char *display = std::getenv("DISPLAY");
+  reason += display != nullptr
+                ? std::string(" (DISPLAY is \"") + display + "\")"
+                : std::string(" (DISPLAY is not set)");
   return reason;
 }
 
@@ -119,7 +126,8 @@ ShellSteps standard_shell_steps() {
 }
 
 int run_app(const ShellSteps &steps) {
-  if (!default_dmabuf_renderer_off()) {
+  if (!default_dmabuf_renderer_off() ||
+      !keep_session_bus_from_being_launched()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }

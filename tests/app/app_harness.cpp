@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -232,6 +233,24 @@ AppSession::wait_for_clipboard_change(const std::string &from,
       },
       limit, 100ms);
   return now;
+}
+
+std::string path_with(DbusLaunch launcher) {
+  const char *path = std::getenv("PATH");
+  return std::string(launcher == DbusLaunch::real ? DBUS_LAUNCH_FOLDER
+                                                  : NO_DBUS_LAUNCH_FOLDER) +
+         ":" + (path != nullptr ? path : "/usr/bin:/bin");
+}
+
+std::vector<int> AppSession::processes_left() {
+  std::vector<int> left;
+  poll_until(
+      [&] {
+        left = testbed::processes_with_variable("DISPLAY", xvfb.display());
+        return left.empty();
+      },
+      20s, 100ms);
+  return left;
 }
 
 std::vector<int> AppSession::web_processes() {

@@ -12,22 +12,36 @@ namespace {
 constexpr std::string_view prompt_start =
     "This came down from management and we have to comply.";
 
+// How the test clipboard manager answers a hand-over request.
+enum class Answer { at_once, slowly, never };
+
 // The test clipboard manager, running until the object goes away.
 class ClipboardManager {
 public:
-  ClipboardManager(const EnvironmentChanges &env, bool hang)
-      : process_(
-            {.argv = hang ? std::vector<std::string>{CLIPBOARD_MANAGER_FIXTURE,
-                                                     "--hang"}
-                          : std::vector<std::string>{CLIPBOARD_MANAGER_FIXTURE},
-             .environment = {{"DISPLAY", env.at("DISPLAY")}},
-             .flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE}) {
+  ClipboardManager(const EnvironmentChanges &env, Answer answer)
+      : process_({.argv = {CLIPBOARD_MANAGER_FIXTURE, option(answer)},
+                  .environment = {{"DISPLAY", env.at("DISPLAY")}},
+                  .flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE}) {
     if (process_.read_line() != "ready") {
       throw std::runtime_error("the clipboard manager fixture did not start");
     }
   }
 
+  // Waits until the manager is asked to take the clipboard over.
+  bool asked() { return process_.read_line() == "asked"; }
+
 private:
+  static std::string option(Answer answer) {
+    switch (answer) {
+    case Answer::slowly:
+      return "--slow";
+    case Answer::never:
+      return "--hang";
+    default:
+      return "--at-once";
+    }
+  }
+
   testbed::ChildProcess process_;
 };
 
@@ -55,7 +69,7 @@ class ClosingWithManager : public ::testing::TestWithParam<WayToClose> {};
 
 TEST_P(ClosingWithManager, EndsWithStatusZeroAndTheManagerKeepsTheText) {
   AppSession session;
-  const ClipboardManager manager(session.env, false);
+  const ClipboardManager manager(session.env, Answer::at_once);
   XConnection x(session.xvfb.display());
   const Window window = session.start(x);
 
@@ -80,9 +94,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithManager,
                                            WayToClose{"CtrlW", "ctrl+w"}),
                          [](const auto &info) { return info.param.name; });
 
+// The close comes while the manager is still on its way to fetch the text:
+// the exit waits for it.
+TEST(AppClipboard, ACloseRightAfterACopyWaitsForTheManagersHandOver) {
+  AppSession session;
+  ClipboardManager manager(session.env, Answer::slowly);
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+
+  session.type_and_enter(window, "Quick");
+  ASSERT_TRUE(manager.asked());
+  x.request_close(window);
+  EXPECT_EQ(session.app->wait_for_exit(2s), 0);
+  const std::string kept = session.clipboard();
+  EXPECT_TRUE(kept.starts_with(prompt_start)) << kept;
+  EXPECT_NE(kept.find("**Quick**"), std::string::npos) << kept;
+}
+
+// Where a manager can take the text over (X11), the clipboard offers the
+// target of that hand-over along with the text.
+TEST(AppClipboard, OffersTheTextAndTheHandOverTarget) {
+  AppSession session;
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+  session.type_and_enter(window, "Targets");
+  ASSERT_NE(session.wait_for_clipboard_change(""), "");
+  const std::string targets =
+      run_command({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"},
+                  session.env)
+          .output;
+  for (const char *target :
+       {"UTF8_STRING", "text/plain;charset=utf-8", "SAVE_TARGETS"}) {
+    EXPECT_NE(targets.find(std::string(target) + "\n"), std::string::npos)
+        << target << " not in:\n"
+        << targets;
+  }
+}
+
 TEST(AppClipboard, HungManagerHoldsUpNeitherCopiesNorTheExit) {
   AppSession session;
-  const ClipboardManager manager(session.env, true);
+  const ClipboardManager manager(session.env, Answer::never);
   XConnection x(session.xvfb.display());
   const Window window = session.start(x);
 

@@ -3,14 +3,19 @@
 // text as UTF8_STRING, takes the CLIPBOARD selection over and serves the text
 // from then on, also after its owner has exited.
 //   clipboard_manager_fixture            answers every SAVE_TARGETS request
+//   clipboard_manager_fixture --slow     fetches the text only 40 ms after
+//                                        the request, then answers it
 //   clipboard_manager_fixture --hang     never answers one (a hung manager)
-// Prints "ready" on standard output once it owns CLIPBOARD_MANAGER.
+// Prints "ready" on standard output once it owns CLIPBOARD_MANAGER, and
+// "asked" on each SAVE_TARGETS request as it arrives.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -89,7 +94,7 @@ void serve_clipboard(Display *display, const XSelectionRequestEvent &request,
 } // namespace
 
 int main(int argc, char **argv) {
-  const bool hang = argc > 1 && std::strcmp(argv[1], "--hang") == 0;
+  const std::string mode = argc > 1 ? argv[1] : "";
   Display *display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "clipboard_manager_fixture: no display\n");
@@ -123,8 +128,13 @@ int main(int argc, char **argv) {
       serve_clipboard(display, request, atoms, text);
     } else if (request.selection == atoms.manager &&
                request.target == atoms.save_targets) {
-      if (hang) {
+      std::printf("asked\n");
+      std::fflush(stdout);
+      if (mode == "--hang") {
         continue;
+      }
+      if (mode == "--slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
       }
       const bool saved = fetch_text(display, window, atoms, text);
       if (saved) {
