@@ -111,10 +111,12 @@ TEST(AppClipboard, ACloseRightAfterACopyWaitsForTheManagersHandOver) {
   EXPECT_NE(kept.find("**Quick**"), std::string::npos) << kept;
 }
 
-// Where a manager can take the text over (X11), the clipboard offers the
-// target of that hand-over along with the text.
-TEST(AppClipboard, OffersTheTextAndTheHandOverTarget) {
+// Where a manager runs to take the text over (X11), the clipboard offers the
+// target of that hand-over along with the text. This manager never takes it,
+// so that the app itself answers.
+TEST(AppClipboard, OffersTheTextAndTheHandOverTargetToAManager) {
   AppSession session;
+  const ClipboardManager manager(session.env, Answer::never);
   XConnection x(session.xvfb.display());
   const Window window = session.start(x);
   session.type_and_enter(window, "Targets");

@@ -8,27 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace vortema::testing {
 namespace {
 
-// Lets the views made meanwhile ask their engine for a full garbage
-// collection (`$vm.gc()`): each view starts a web process of its own, with
-// the environment of that moment.
-class CollectionOnRequest {
-public:
-  CollectionOnRequest() { setenv(variable, "1", 1); }
-  ~CollectionOnRequest() { unsetenv(variable); }
-  CollectionOnRequest(const CollectionOnRequest &) = delete;
-  CollectionOnRequest &operator=(const CollectionOnRequest &) = delete;
-
-private:
-  static constexpr const char *variable = "JSC_useDollarVM";
-};
-
 TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
-  const CollectionOnRequest collection;
   PageView page;
   page.install(page_scripts::load());
   ClipboardBridge bridge(GTK_WINDOW(page.window()));
@@ -43,12 +26,12 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
   const auto nodes_after_load = page.call("copyTimes", 1000);
   EXPECT_EQ(nodes_after_load, nodes_after_first_draw);
 
-  // Nothing keeps a replaced prompt alive: once collected, every one the
-  // page watched is gone. A collection may miss one that a stack still
-  // seemed to hold, so it is asked for again a few times.
+  // Nothing keeps a replaced prompt alive: after full collections, every one
+  // the page watched is gone. When the collections come is the engine's
+  // choice, so the page makes garbage until they have come, or long enough
+  // to be sure they did.
   nlohmann::ordered_json left;
-  for (int collection = 0; collection < 20; ++collection) {
-    page.spin(std::chrono::milliseconds(100));
+  for (int round = 0; round < 20; ++round) {
     left = page.call("replacedViewsLeft");
     if (left[0] == 0) {
       break;
@@ -64,7 +47,7 @@ TEST(Load, TenThousandDrawsAndAThousandCopiesLeaveThePageAsItWas) {
   page.spin(std::chrono::milliseconds(50));
   EXPECT_TRUE(run_command({"xclip", "-o", "-selection", "clipboard"}).output ==
               last[0].get<std::string>());
-  EXPECT_EQ(page.messages().size(), 13002u);
+  EXPECT_EQ(page.messages().size(), 11002u);
 }
 
 } // namespace

@@ -16,11 +16,18 @@ TEST(MessageChannel, ExistsBeforeThePageScriptRunsInTheTopFrameOnly) {
   EXPECT_EQ(page.eval("return window.seenAtStart;"), "object");
   // The view refuses every load but its own page's, a frame's too; here a
   // frame must load for the channel to have a chance to appear in it.
-  const guint handlers = g_signal_handlers_block_matched(
-      page.view(), G_SIGNAL_MATCH_ID,
-      g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0, nullptr,
-      nullptr, nullptr);
-  ASSERT_GT(handlers, 0U);
+  const guint decide_policy =
+      g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
+  int blocked = 0;
+  while (const gulong handler = g_signal_handler_find(
+             page.view(),
+             static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID |
+                                           G_SIGNAL_MATCH_UNBLOCKED),
+             decide_policy, 0, nullptr, nullptr, nullptr)) {
+    g_signal_handler_block(page.view(), handler);
+    ++blocked;
+  }
+  ASSERT_GT(blocked, 0);
   EXPECT_EQ(page.call("channelInLoadedFrame", "<p>inner</p>"),
             nlohmann::ordered_json::parse(
                 R"({"content": "inner", "channel": "undefined"})"));

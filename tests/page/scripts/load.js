@@ -1,5 +1,5 @@
 // Long use of the page.
-/* global doRandomize, doCopy, rawPrompt, $vm */
+/* global doRandomize, doCopy, rawPrompt */
 /* exported drawTimes, copyTimes, replacedViewsLeft, drawOnceMore */
 
 // Weak references to prompt views that later draws replaced.
@@ -22,11 +22,17 @@ function copyTimes(count) {
   return document.getElementsByTagName('*').length;
 }
 
-// Collects all garbage, then tells how many of the replaced prompt views
-// are still alive, and of how many. A view is alive only while something
+// Makes enough garbage to set off full collections (the engine offers a page
+// no way to ask for one), then tells how many of the replaced prompt views
+// are still alive, and of how many. A view stays alive only while something
 // still refers to it.
-function replacedViewsLeft() {
-  $vm.gc();
+async function replacedViewsLeft() {
+  for (let round = 0; round < 20; ++round) {
+    let garbage = [];
+    for (let i = 0; i < 200000; ++i) garbage.push({ i });
+    garbage = null;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
   return [replacedViews.filter((view) => view.deref() !== undefined).length, replacedViews.length];
 }
 
