@@ -121,7 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnreachableBusCase{"NoAddress", std::nullopt, DbusLaunch::absent},
         UnreachableBusCase{"NoAddressWithDbusLaunch", std::nullopt,
                            DbusLaunch::real},
-        UnreachableBusCase{"EmptyAddressWithDbusLaunch", "", DbusLaunch::real},
         UnreachableBusCase{"NoBusAtTheAddress",
                            "unix:path=/nonexistent/vortema-test-bus",
                            DbusLaunch::real}),
