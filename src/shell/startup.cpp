@@ -19,19 +19,25 @@
 namespace vortema {
 namespace {
 
-// GTK's own reason, and the display it was given: its message leaves the
-// name out.
 std::string gtk_failure(const GError *error) {
   std::string reason = "Failed to initialize gtk backend!";
   if (error != nullptr) {
     reason += ' ';
     reason += error->message;
   }
-  const char *display = std::getenv("DISPLAY");
-  reason += display != nullptr
-                ? std::string(" (DISPLAY is \"") + display + "\")"
-                : std::string(" (DISPLAY is not set)");
+  // GTK ends its message with the display it was given on the command line,
+  // which is none.
+  while (reason.ends_with(' ')) {
+    reason.pop_back();
+  }
   return reason;
+}
+
+// The display that GTK could not open.
+std::string display_setting() {
+  const char *display = std::getenv("DISPLAY");
+  return display != nullptr ? std::string("(DISPLAY is \"") + display + "\")"
+                            : std::string("(DISPLAY is not set)");
 }
 
 // Initialises GTK and registers the process under the application
@@ -44,7 +50,7 @@ GtkApplication *start_application() {
   g_autoptr(GError) error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr,
                           &error)) {
-    fatal(gtk_failure(error));
+    fatal(gtk_failure(error) + ' ' + display_setting());
   }
   // GTK derives the class from the program name while it starts; this keeps
   // it exactly the identifier for the windows made from now on.

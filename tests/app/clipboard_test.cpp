@@ -45,7 +45,19 @@ private:
   testbed::ChildProcess process_;
 };
 
-// Each test opens its session by hand: a manager starts before the app.
+// A session with a clipboard manager, which starts before the app; then the
+// app, its window shown and its page painted.
+struct SessionWithManager {
+  explicit SessionWithManager(Answer answer)
+      : manager(session.env, answer), x(session.xvfb.display()),
+        window(session.start(x)) {}
+
+  AppSession session;
+  ClipboardManager manager;
+  XConnection x;
+  const Window window;
+};
+
 TEST(AppClipboard, WithoutManagerTheTextIsStillThereFiveSecondsLater) {
   AppSession session;
   XConnection x(session.xvfb.display());
@@ -68,10 +80,8 @@ struct WayToClose {
 class ClosingWithManager : public ::testing::TestWithParam<WayToClose> {};
 
 TEST_P(ClosingWithManager, EndsWithStatusZeroAndTheManagerKeepsTheText) {
-  AppSession session;
-  const ClipboardManager manager(session.env, Answer::at_once);
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+  SessionWithManager run(Answer::at_once);
+  auto &[session, manager, x, window] = run;
 
   session.type_and_enter(window, "Handover");
   const std::string copied = session.wait_for_clipboard_change("");
@@ -97,10 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithManager,
 // The close comes while the manager is still on its way to fetch the text:
 // the exit waits for it.
 TEST(AppClipboard, ACloseRightAfterACopyWaitsForTheManagersHandOver) {
-  AppSession session;
-  ClipboardManager manager(session.env, Answer::slowly);
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+  SessionWithManager run(Answer::slowly);
+  auto &[session, manager, x, window] = run;
 
   session.type_and_enter(window, "Quick");
   ASSERT_TRUE(manager.asked());
@@ -115,10 +123,8 @@ TEST(AppClipboard, ACloseRightAfterACopyWaitsForTheManagersHandOver) {
 // target of that hand-over along with the text. This manager never takes it,
 // so that the app itself answers.
 TEST(AppClipboard, OffersTheTextAndTheHandOverTargetToAManager) {
-  AppSession session;
-  const ClipboardManager manager(session.env, Answer::never);
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+  SessionWithManager run(Answer::never);
+  auto &[session, manager, x, window] = run;
   session.type_and_enter(window, "Targets");
   ASSERT_NE(session.wait_for_clipboard_change(""), "");
   const std::string targets =
@@ -134,10 +140,8 @@ TEST(AppClipboard, OffersTheTextAndTheHandOverTargetToAManager) {
 }
 
 TEST(AppClipboard, HungManagerHoldsUpNeitherCopiesNorTheExit) {
-  AppSession session;
-  const ClipboardManager manager(session.env, Answer::never);
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+  SessionWithManager run(Answer::never);
+  auto &[session, manager, x, window] = run;
 
   session.type_and_enter(window, "First");
   const std::string first = session.wait_for_clipboard_change("");

@@ -56,8 +56,10 @@ TEST_P(AppWithoutDisplay, EndsWith101AndTheGtkReasonNamingTheDisplay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppWithoutDisplay,
     ::testing::Values(
-        NoDisplayCase{"NotSet", std::nullopt, "(DISPLAY is not set)\n"},
-        NoDisplayCase{"NoServerThere", ":4999", "(DISPLAY is \":4999\")\n"}),
+        NoDisplayCase{"NotSet", std::nullopt,
+                      "Cannot open display: (DISPLAY is not set)\n"},
+        NoDisplayCase{"NoServerThere", ":4999",
+                      "Cannot open display: (DISPLAY is \":4999\")\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct DmabufCase {
