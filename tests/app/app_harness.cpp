@@ -236,10 +236,14 @@ AppSession::wait_for_clipboard_change(const std::string &from,
 }
 
 std::string path_with(DbusLaunch launcher) {
+  const std::string folder =
+      launcher == DbusLaunch::real ? DBUS_LAUNCH_FOLDER : NO_DBUS_LAUNCH_FOLDER;
+  if (access((folder + "/dbus-launch").c_str(), X_OK) != 0) {
+    throw std::runtime_error("no dbus-launch in " + folder +
+                             " (the build fetches it from dbus-x11)");
+  }
   const char *path = std::getenv("PATH");
-  return std::string(launcher == DbusLaunch::real ? DBUS_LAUNCH_FOLDER
-                                                  : NO_DBUS_LAUNCH_FOLDER) +
-         ":" + (path != nullptr ? path : "/usr/bin:/bin");
+  return folder + ":" + (path != nullptr ? path : "/usr/bin:/bin");
 }
 
 std::vector<int> AppSession::processes_left() {

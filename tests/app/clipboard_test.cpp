@@ -37,9 +37,10 @@ private:
       return "--slow";
     case Answer::never:
       return "--hang";
-    default:
-      return "--at-once";
+    case Answer::at_once:
+      break;
     }
+    return "--at-once";
   }
 
   testbed::ChildProcess process_;

@@ -2,10 +2,10 @@
 // the clipboard text only through a SAVE_TARGETS request: it then fetches the
 // text as UTF8_STRING, takes the CLIPBOARD selection over and serves the text
 // from then on, also after its owner has exited.
-//   clipboard_manager_fixture            answers every SAVE_TARGETS request
-//   clipboard_manager_fixture --slow     fetches the text only 40 ms after
-//                                        the request, then answers it
-//   clipboard_manager_fixture --hang     never answers one (a hung manager)
+//   clipboard_manager_fixture [--at-once]  answers every SAVE_TARGETS request
+//   clipboard_manager_fixture --slow       fetches the text only 40 ms after
+//                                          the request, then answers it
+//   clipboard_manager_fixture --hang       never answers one (a hung manager)
 // Prints "ready" on standard output once it owns CLIPBOARD_MANAGER, and
 // "asked" on each SAVE_TARGETS request as it arrives.
 #include <X11/Xatom.h>
