@@ -1,5 +1,7 @@
 #include "session_bus_default.h"
 
+#include "environment_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -68,16 +70,10 @@ class SessionBusDefault : public ::testing::TestWithParam<BusCase> {};
 TEST_P(SessionBusDefault, SetsAnAddressOfNoBusOnlyWhenNoneIsGivenOrListens) {
   const auto &c = GetParam();
   const RuntimeFolder runtime(c.user_bus);
-  ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1), 0);
-  if (c.address) {
-    ASSERT_EQ(setenv(session_bus_variable, c.address->c_str(), 1), 0);
-  } else {
-    ASSERT_EQ(unsetenv(session_bus_variable), 0);
-  }
+  ASSERT_TRUE(testing::set_variable("XDG_RUNTIME_DIR", runtime.path()));
+  ASSERT_TRUE(testing::set_variable(session_bus_variable, c.address));
   ASSERT_TRUE(keep_session_bus_from_being_launched());
-  const char *value = std::getenv(session_bus_variable);
-  EXPECT_EQ(value != nullptr ? std::optional<std::string>(value) : std::nullopt,
-            c.after);
+  EXPECT_EQ(testing::variable(session_bus_variable), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
