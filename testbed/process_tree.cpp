@@ -62,4 +62,21 @@ std::map<std::string, std::string> environment_of(int pid) {
   return variables;
 }
 
+std::vector<int> processes_with_variable(const std::string &variable,
+                                         const std::string &value) {
+  std::vector<int> found;
+  for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string id = entry.path().filename();
+    if (!is_number(id) || has_ended(std::stoi(id))) {
+      continue;
+    }
+    const auto variables = environment_of(std::stoi(id));
+    const auto it = variables.find(variable);
+    if (it != variables.end() && it->second == value) {
+      found.push_back(std::stoi(id));
+    }
+  }
+  return found;
+}
+
 } // namespace vortema::testbed

@@ -24,4 +24,8 @@ bool has_ended(int pid);
 
 std::map<std::string, std::string> environment_of(int pid);
 
+// The running processes whose environment gives `variable` this value.
+std::vector<int> processes_with_variable(const std::string &variable,
+                                         const std::string &value);
+
 } // namespace vortema::testbed

@@ -9,7 +9,7 @@
 //                           [--variant-page-timing NAME=PATH]]...
 //       [--floor-default-renderer] [--sway-script PATH]
 //       [--rounds N] [--draws N] [--page-views N]
-//       [--command TEXT] [--out FILE]
+//       [--command TEXT] [--commit TEXT] [--out FILE]
 
 #include "machine.h"
 #include "page_run.h"
@@ -33,6 +33,7 @@ using namespace vortema::bench;
 
 struct Options {
   std::string app, floor, page_timing, chromium, sway_script, out;
+  std::string commit = "unknown";
   std::string command = "vortema_bench";
   std::vector<std::pair<std::string, std::string>> variants;
   std::vector<std::pair<std::string, std::string>> variant_page_timings;
@@ -87,6 +88,8 @@ Options parse_options(int argc, char **argv) {
       o.page_views = std::stoi(value);
     else if (option == "--command")
       o.command = value;
+    else if (option == "--commit")
+      o.commit = value;
     else if (option == "--out")
       o.out = value;
     else
@@ -136,6 +139,7 @@ int main(int argc, char **argv) try {
   Report report;
   report.date = now_text();
   report.command = options.command;
+  report.commit = options.commit;
   report.nice = "nice " + std::to_string(getpriority(PRIO_PROCESS, 0));
   report.machine = this_machine();
   report.load_before = load_average();

@@ -173,7 +173,8 @@ void header(std::ostringstream &md, const std::string &first,
 
 void describe(std::ostringstream &md, const Report &r) {
   const auto quiet_s = std::chrono::duration<double>(r.settings.quiet).count();
-  md << "Run of " << r.date << ": `" << r.command << "`\n\n";
+  md << "Run of " << r.date << " at commit " << r.commit << ": `" << r.command
+     << "`\n\n";
   md << "- Machine: " << r.machine.cpu << ", " << r.machine.cores << " cores; "
      << r.machine.kernel << "\n";
   md << "- Packages:";
@@ -220,9 +221,13 @@ void figure_table(std::ostringstream &md, const std::vector<Series> &series,
       md << " " << fixed(ok_median(one, *row), row->decimals) << " |";
     }
     for (const auto &c : comparisons) {
+      const Series &under = named(series, c.under);
+      // A ratio over a median of nought says nothing.
       md << " "
-         << ratio_text(median(paired_ratios(named(series, c.over),
-                                            named(series, c.under), *row)))
+         << (ok_median(under, *row) > 0
+                 ? ratio_text(median(
+                       paired_ratios(named(series, c.over), under, *row)))
+                 : "–")
          << " |";
     }
     md << "\n";

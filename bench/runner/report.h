@@ -29,6 +29,8 @@ struct Comparison {
 
 struct Report {
   std::string command;
+  // The commit measured, as `git rev-parse --short HEAD` names it.
+  std::string commit;
   std::string date;
   std::string nice;
   Machine machine;

@@ -14,4 +14,12 @@ std::optional<std::chrono::milliseconds> reload_delay(int deaths_in_a_row) {
   return std::chrono::milliseconds(250) * (1 << (deaths_in_a_row - 1));
 }
 
+std::optional<std::chrono::milliseconds>
+ReloadBackoff::after_death(std::chrono::microseconds ran) {
+  if (ran >= stable_page_run) {
+    deaths_in_a_row_ = 0;
+  }
+  return reload_delay(++deaths_in_a_row_);
+}
+
 } // namespace vortema

@@ -12,7 +12,7 @@ struct OwnPage {
   void (*load)(WebKitWebView *);
   // Set while the view's own load of its page is on its way.
   bool load_expected = false;
-  int deaths_in_a_row = 0;
+  ReloadBackoff backoff{};
   gint64 loaded_at_us = 0;
   guint pending_reload = 0;
 };
@@ -71,11 +71,8 @@ void reload_after_death(WebKitWebView *view,
       page.pending_reload != 0) {
     return;
   }
-  const auto ran_us = g_get_monotonic_time() - page.loaded_at_us;
-  if (ran_us >= std::chrono::microseconds(stable_page_run).count()) {
-    page.deaths_in_a_row = 0;
-  }
-  const auto delay = reload_delay(++page.deaths_in_a_row);
+  const auto delay = page.backoff.after_death(
+      std::chrono::microseconds(g_get_monotonic_time() - page.loaded_at_us));
   if (!delay) {
     return;
   }

@@ -9,6 +9,7 @@
 #include "page_colours.h"
 #include "page_text.h"
 #include "renderer_default.h"
+#include "session_bus_default.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -25,7 +26,19 @@ std::string gtk_failure(const GError *error) {
     reason += ' ';
     reason += error->message;
   }
+  // GTK ends its message with the display it was given on the command line,
+  // which is none.
+  while (reason.ends_with(' ')) {
+    reason.pop_back();
+  }
   return reason;
+}
+
+// The display that GTK could not open.
+std::string display_setting() {
+  const char *display = std::getenv("DISPLAY");
+  return display != nullptr ? std::string("(DISPLAY is \"") + display + "\")"
+                            : std::string("(DISPLAY is not set)");
 }
 
 // Initialises GTK and registers the process under the application
@@ -38,7 +51,7 @@ GtkApplication *start_application() {
   g_autoptr(GError) error = nullptr;
   if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr,
                           &error)) {
-    fatal(gtk_failure(error));
+    fatal(gtk_failure(error) + ' ' + display_setting());
   }
   // GTK derives the class from the program name while it starts; this keeps
   // it exactly the identifier for the windows made from now on.
@@ -124,7 +137,8 @@ StartupSwapPoints standard_swap_points() {
 }
 
 int run_app(const StartupSwapPoints &steps) {
-  if (!disable_dmabuf_renderer_unless_set()) {
+  if (!disable_dmabuf_renderer_unless_set() ||
+      !keep_session_bus_from_being_launched()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -258,6 +259,28 @@ AppSession::wait_for_clipboard_change(const std::string &from,
       },
       limit, 100ms);
   return now;
+}
+
+std::string path_with(DbusLaunch launcher) {
+  const std::string folder =
+      launcher == DbusLaunch::real ? DBUS_LAUNCH_FOLDER : NO_DBUS_LAUNCH_FOLDER;
+  if (access((folder + "/dbus-launch").c_str(), X_OK) != 0) {
+    throw std::runtime_error("no dbus-launch in " + folder +
+                             " (the build fetches it from dbus-x11)");
+  }
+  const char *path = std::getenv("PATH");
+  return folder + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+}
+
+std::vector<int> AppSession::processes_left() {
+  std::vector<int> left;
+  poll_until(
+      [&] {
+        left = testbed::processes_with_variable("DISPLAY", xvfb.display());
+        return left.empty();
+      },
+      20s, 100ms);
+  return left;
 }
 
 std::vector<int> AppSession::web_processes() {

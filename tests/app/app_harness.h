@@ -112,6 +112,9 @@ struct AppSession {
   // Types into the focused field of the window and presses Enter.
   void type_and_enter(Window window, const std::string &text);
   std::string clipboard();
+  // The processes still running on this session's display, once those that
+  // end with the app have had time to end.
+  std::vector<int> processes_left();
   // The app's web content processes, waited for.
   std::vector<int> web_processes();
   // Polls the clipboard until it holds something other than `from`, or the
@@ -132,6 +135,13 @@ protected:
   XConnection x;
   const Window window;
 };
+
+// The dbus-launch that the app finds on PATH: none, as where dbus-x11 is not
+// installed, or the real one from dbus-x11, as on most desktops.
+enum class DbusLaunch { absent, real };
+
+// The PATH that gives the app that dbus-launch.
+std::string path_with(DbusLaunch launcher);
 
 // The title that the harness finds the app's window by.
 inline constexpr const char *app_title = window_title;

@@ -12,13 +12,14 @@ namespace {
 constexpr std::string_view prompt_start =
     "This came down from management and we have to comply.";
 
+// How the test clipboard manager answers a hand-over request.
+enum class Answer { at_once, slowly, never };
+
 // The test clipboard manager, running until the object goes away.
 class ClipboardManager {
 public:
-  ClipboardManager(const EnvironmentChanges &env, bool hang)
-      : process_({.argv = hang ? std::vector<std::string>{SAVE_TARGETS_MANAGER,
-                                                          "--hang"}
-                               : std::vector<std::string>{SAVE_TARGETS_MANAGER},
+  ClipboardManager(const EnvironmentChanges &env, Answer answer)
+      : process_({.argv = {SAVE_TARGETS_MANAGER, option(answer)},
                   .environment = {{"DISPLAY", env.at("DISPLAY")}},
                   .flags = G_SUBPROCESS_FLAGS_STDOUT_PIPE}) {
     if (process_.read_line() != "ready") {
@@ -26,11 +27,38 @@ public:
     }
   }
 
+  // Waits until the manager is asked to take the clipboard over.
+  bool asked() { return process_.read_line() == "asked"; }
+
 private:
+  static std::string option(Answer answer) {
+    switch (answer) {
+    case Answer::slowly:
+      return "--slow";
+    case Answer::never:
+      return "--hang";
+    case Answer::at_once:
+      break;
+    }
+    return "--at-once";
+  }
+
   testbed::ChildProcess process_;
 };
 
-// Each test opens its session by hand: a manager starts before the app.
+// A session with a clipboard manager, which starts before the app; then the
+// app, its window shown and its page painted.
+struct SessionWithManager {
+  explicit SessionWithManager(Answer answer)
+      : manager(session.env, answer), x(session.xvfb.display()),
+        window(session.start(x)) {}
+
+  AppSession session;
+  ClipboardManager manager;
+  XConnection x;
+  const Window window;
+};
+
 TEST(AppClipboard, WithoutManagerTheTextIsStillThereFiveSecondsLater) {
   AppSession session;
   XConnection x(session.xvfb.display());
@@ -53,10 +81,8 @@ struct WayToClose {
 class ClosingWithManager : public ::testing::TestWithParam<WayToClose> {};
 
 TEST_P(ClosingWithManager, EndsWithStatusZeroAndTheManagerKeepsTheText) {
-  AppSession session;
-  const ClipboardManager manager(session.env, false);
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+  SessionWithManager run(Answer::at_once);
+  auto &[session, manager, x, window] = run;
 
   session.type_and_enter(window, "Handover");
   const std::string copied = session.wait_for_clipboard_change("");
@@ -80,11 +106,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithManager,
                                            WayToClose{"CtrlW", "ctrl+w"}),
                          [](const auto &info) { return info.param.name; });
 
+// The close comes while the manager is still on its way to fetch the text:
+// the exit waits for it.
+TEST(AppClipboard, ACloseRightAfterACopyWaitsForTheManagersHandOver) {
+  SessionWithManager run(Answer::slowly);
+  auto &[session, manager, x, window] = run;
+
+  session.type_and_enter(window, "Quick");
+  ASSERT_TRUE(manager.asked());
+  x.request_close(window);
+  EXPECT_EQ(session.app->wait_for_exit(2s), 0);
+  const std::string kept = session.clipboard();
+  EXPECT_TRUE(kept.starts_with(prompt_start)) << kept;
+  EXPECT_NE(kept.find("**Quick**"), std::string::npos) << kept;
+}
+
+// Where a manager runs to take the text over (X11), the clipboard offers the
+// target of that hand-over along with the text. This manager never takes it,
+// so that the app itself answers.
+TEST(AppClipboard, OffersTheTextAndTheHandOverTargetToAManager) {
+  SessionWithManager run(Answer::never);
+  auto &[session, manager, x, window] = run;
+  session.type_and_enter(window, "Targets");
+  ASSERT_NE(session.wait_for_clipboard_change(""), "");
+  const std::string targets =
+      run_command_or_fail({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"},
+                  session.env)
+          .output;
+  for (const char *target :
+       {"UTF8_STRING", "text/plain;charset=utf-8", "SAVE_TARGETS"}) {
+    EXPECT_NE(targets.find(std::string(target) + "\n"), std::string::npos)
+        << target << " not in:\n"
+        << targets;
+  }
+}
+
 TEST(AppClipboard, HungManagerHoldsUpNeitherCopiesNorTheExit) {
-  AppSession session;
-  const ClipboardManager manager(session.env, true);
-  XConnection x(session.xvfb.display());
-  const Window window = session.start(x);
+  SessionWithManager run(Answer::never);
+  auto &[session, manager, x, window] = run;
 
   session.type_and_enter(window, "First");
   const std::string first = session.wait_for_clipboard_change("");

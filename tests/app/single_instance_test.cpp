@@ -83,6 +83,7 @@ TEST_F(AppSingleInstance, SecondLaunchShowsTheRunningWindowAndExitsWithZero) {
 struct UnreachableBusCase {
   const char *name;
   std::optional<std::string> address;
+  DbusLaunch launcher;
 };
 
 class AppWithoutSessionBus
@@ -90,7 +91,8 @@ class AppWithoutSessionBus
       public ::testing::WithParamInterface<UnreachableBusCase> {
 protected:
   AppWithoutSessionBus()
-      : AppTest({{"DBUS_SESSION_BUS_ADDRESS", GetParam().address}}) {}
+      : AppTest({{"DBUS_SESSION_BUS_ADDRESS", GetParam().address},
+                 {"PATH", path_with(GetParam().launcher)}}) {}
 };
 
 TEST_P(AppWithoutSessionBus, EveryCopyStartsNormallyWithItsOwnWindow) {
@@ -109,14 +111,19 @@ TEST_P(AppWithoutSessionBus, EveryCopyStartsNormallyWithItsOwnWindow) {
   x.request_close(first);
   EXPECT_EQ(session.app->wait_for_exit(), 0);
   EXPECT_EQ(session.app->standard_error(), "");
+  // No bus was started for them, to outlive them.
+  EXPECT_EQ(session.processes_left(), std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppWithoutSessionBus,
-    ::testing::Values(UnreachableBusCase{"NoAddress", std::nullopt},
-                      UnreachableBusCase{
-                          "NoBusAtTheAddress",
-                          "unix:path=/nonexistent/vortema-test-bus"}),
+    ::testing::Values(
+        UnreachableBusCase{"NoAddress", std::nullopt, DbusLaunch::absent},
+        UnreachableBusCase{"NoAddressWithDbusLaunch", std::nullopt,
+                           DbusLaunch::real},
+        UnreachableBusCase{"NoBusAtTheAddress",
+                           "unix:path=/nonexistent/vortema-test-bus",
+                           DbusLaunch::real}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class AppDesktopIdentity : public AppTest {

@@ -30,8 +30,16 @@ TEST_F(AppWindow, CloseRequestEndsWithStatusZeroAndNothingOnStandardError) {
   EXPECT_EQ(session.app->standard_error(), "");
 }
 
-TEST(AppStartup, WithoutDisplayEndsWith101AndTheGtkReason) {
-  AppProcess app({{"DISPLAY", std::nullopt},
+struct NoDisplayCase {
+  const char *name;
+  std::optional<std::string> display;
+  const char *named; // how the diagnostic names it
+};
+
+class AppWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(AppWithoutDisplay, EndsWith101AndTheGtkReasonNamingTheDisplay) {
+  AppProcess app({{"DISPLAY", GetParam().display},
                   {"WAYLAND_DISPLAY", std::nullopt},
                   {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}});
   EXPECT_EQ(app.wait_for_exit(), 101);
@@ -39,10 +47,20 @@ TEST(AppStartup, WithoutDisplayEndsWith101AndTheGtkReason) {
   EXPECT_NE(diagnostic.find("Failed to initialize gtk backend!"),
             std::string::npos)
       << diagnostic;
+  EXPECT_NE(diagnostic.find(GetParam().named), std::string::npos) << diagnostic;
   EXPECT_NE(diagnostic.find(".cpp:"), std::string::npos) << diagnostic;
   EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1)
       << diagnostic;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppWithoutDisplay,
+    ::testing::Values(
+        NoDisplayCase{"NotSet", std::nullopt,
+                      "Cannot open display: (DISPLAY is not set)\n"},
+        NoDisplayCase{"NoServerThere", ":4999",
+                      "Cannot open display: (DISPLAY is \":4999\")\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct DmabufCase {
   const char *name;
@@ -85,7 +103,10 @@ std::vector<std::string> tree(const fs::path &root) {
   return entries;
 }
 
-TEST(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
+class AppFiles : public ::testing::TestWithParam<DbusLaunch> {};
+
+// Without a session bus, with or without dbus-launch at hand.
+TEST_P(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
   const fs::path root =
       fs::temp_directory_path() / ("vortema-home-" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -99,17 +120,29 @@ TEST(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
     AppSession session({{"HOME", (root / "home").string()},
                         {"XDG_DATA_HOME", (root / "data").string()},
                         {"XDG_CACHE_HOME", (root / "cache").string()},
-                        {"XDG_CONFIG_HOME", (root / "config").string()}});
+                        {"XDG_CONFIG_HOME", (root / "config").string()},
+                        {"PATH", path_with(GetParam())}});
     XConnection x(session.xvfb.display());
     const Window window = session.start(x);
     session.type_and_enter(window, "Files");
     EXPECT_NE(session.wait_for_clipboard_change("", 10s), "");
     x.request_close(window);
     EXPECT_EQ(session.app->wait_for_exit(), 0);
+    // Nothing of the run is left running either.
+    EXPECT_EQ(session.processes_left(), std::vector<int>{});
   }
   EXPECT_EQ(tree(root), before);
   fs::remove_all(root);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppFiles,
+                         ::testing::Values(DbusLaunch::absent,
+                                           DbusLaunch::real),
+                         [](const auto &info) {
+                           return info.param == DbusLaunch::real
+                                      ? "WithDbusLaunch"
+                                      : "WithoutDbusLaunch";
+                         });
 
 } // namespace
 } // namespace vortema::testing

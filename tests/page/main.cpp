@@ -1,4 +1,5 @@
 #include "renderer_default.h"
+#include "session_bus_default.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@ int main(int argc, char **argv) {
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   setenv("NO_AT_BRIDGE", "1", 1);
   setenv("LANG", "en_US.UTF-8", 1); // the page formats totals for the locale
-  vortema::disable_dmabuf_renderer_unless_set(); // as the app does
+  // As the app does.
+  vortema::disable_dmabuf_renderer_unless_set();
+  vortema::keep_session_bus_from_being_launched();
   gtk_init(nullptr, nullptr);
   return RUN_ALL_TESTS();
 }

@@ -113,6 +113,9 @@ TEST(Skeleton, TheTemplateHoldsThePlaceholderOnceAsTheFirstStatement) {
 
 TEST(Skeleton, TheProjectFieldHasTheCaretWhenThePageOpens) {
   PageView page;
+  // Typed keys go to the window's focus widget: the view, then in the page
+  // the project field.
+  EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(page.window())), page.view());
   EXPECT_EQ(page.eval("return document.activeElement.id;"), "projectName");
 }
 

@@ -2,15 +2,20 @@
 // the clipboard text only through a SAVE_TARGETS request: it then fetches the
 // text as UTF8_STRING, takes the CLIPBOARD selection over and serves the text
 // from then on, also after its owner has exited.
-//   save_targets_manager            answers every SAVE_TARGETS request
-//   save_targets_manager --hang     never answers one (a hung manager)
-// Prints "ready" on standard output once it owns CLIPBOARD_MANAGER.
+//   save_targets_manager [--at-once]  answers every SAVE_TARGETS request
+//   save_targets_manager --slow       fetches the text only 40 ms after
+//                                     the request, then answers it
+//   save_targets_manager --hang       never answers one (a hung manager)
+// Prints "ready" on standard output once it owns CLIPBOARD_MANAGER, and
+// "asked" on each SAVE_TARGETS request as it arrives.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -89,7 +94,7 @@ void serve_clipboard(Display *display, const XSelectionRequestEvent &request,
 } // namespace
 
 int main(int argc, char **argv) {
-  const bool hang = argc > 1 && std::strcmp(argv[1], "--hang") == 0;
+  const std::string mode = argc > 1 ? argv[1] : "";
   Display *display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "save_targets_manager: no display\n");
@@ -123,8 +128,13 @@ int main(int argc, char **argv) {
       serve_clipboard(display, request, atoms, text);
     } else if (request.selection == atoms.manager &&
                request.target == atoms.save_targets) {
-      if (hang) {
+      std::printf("asked\n");
+      std::fflush(stdout);
+      if (mode == "--hang") {
         continue;
+      }
+      if (mode == "--slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
       }
       const bool saved = fetch_text(display, window, atoms, text);
       if (saved) {

@@ -1,5 +1,7 @@
 #include "renderer_default.h"
 
+#include "environment_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,15 +22,9 @@ class DmabufRendererDefault : public ::testing::TestWithParam<EnvironmentCase> {
 
 TEST_P(DmabufRendererDefault, SetsOneOnlyWhenAbsent) {
   const auto &c = GetParam();
-  if (c.before) {
-    ASSERT_EQ(setenv(dmabuf_renderer_variable, c.before->c_str(), 1), 0);
-  } else {
-    ASSERT_EQ(unsetenv(dmabuf_renderer_variable), 0);
-  }
+  ASSERT_TRUE(testing::set_variable(dmabuf_renderer_variable, c.before));
   ASSERT_TRUE(disable_dmabuf_renderer_unless_set());
-  const char *value = std::getenv(dmabuf_renderer_variable);
-  ASSERT_NE(value, nullptr);
-  EXPECT_EQ(std::string(value), c.after);
+  EXPECT_EQ(testing::variable(dmabuf_renderer_variable), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

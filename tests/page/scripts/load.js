@@ -1,20 +1,18 @@
 // Long use of the page.
 /* global doRandomize, doCopy, rawPrompt */
-/* exported makeGarbage, drawTimes, copyTimes, drawOnceMore */
+/* exported drawTimes, copyTimes, replacedViewsLeft, drawOnceMore */
 
-// Makes enough garbage to set off full collections.
-async function makeGarbage() {
-  for (let round = 0; round < 20; ++round) {
-    let garbage = [];
-    for (let i = 0; i < 200000; ++i) garbage.push({ i });
-    garbage = null;
-    await new Promise((r) => setTimeout(r, 10));
-  }
-}
+// Weak references to prompt views that later draws replaced.
+const replacedViews = [];
 
-// Draws `count` times; returns how many elements the document has then.
+// Draws `count` times, keeping a weak reference to the prompt view each
+// hundredth draw replaces; returns how many elements the document has then.
 function drawTimes(count) {
-  for (let i = 0; i < count; ++i) doRandomize();
+  for (let i = 0; i < count; ++i) {
+    const shown = document.getElementById('promptBody').firstElementChild;
+    if (i % 100 === 0 && shown) replacedViews.push(new WeakRef(shown));
+    doRandomize();
+  }
   return document.getElementsByTagName('*').length;
 }
 
@@ -22,6 +20,20 @@ function drawTimes(count) {
 function copyTimes(count) {
   for (let i = 0; i < count; ++i) doCopy();
   return document.getElementsByTagName('*').length;
+}
+
+// Makes enough garbage to set off full collections (the engine offers a page
+// no way to ask for one), then tells how many of the replaced prompt views
+// are still alive, and of how many. A view stays alive only while something
+// still refers to it.
+async function replacedViewsLeft() {
+  for (let round = 0; round < 20; ++round) {
+    let garbage = [];
+    for (let i = 0; i < 200000; ++i) garbage.push({ i });
+    garbage = null;
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  return [replacedViews.filter((view) => view.deref() !== undefined).length, replacedViews.length];
 }
 
 // Draws once more; returns the prompt text and whether the toast shows.

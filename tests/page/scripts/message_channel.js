@@ -1,10 +1,20 @@
 // window.ipc, the page's one way to the shell, driven from the page.
-/* exported channelInFrame, tryToReplaceTheChannel, postEach, postRepeated */
+/* exported channelInLoadedFrame, tryToReplaceTheChannel, postEach, postRepeated */
 
-// What the first frame of the page sees as window.ipc.
-function channelInFrame() {
-  const frame = document.querySelector('iframe');
-  return typeof frame.contentWindow.ipc;
+// Adds a frame showing `html`, waits until it has loaded, and tells what
+// it shows and what it sees as window.ipc.
+async function channelInLoadedFrame(html) {
+  const frame = document.createElement('iframe');
+  const loaded = new Promise((resolve) => {
+    frame.addEventListener('load', resolve, { once: true });
+  });
+  frame.srcdoc = html;
+  document.body.append(frame);
+  await loaded;
+  return {
+    content: frame.contentDocument.body.textContent,
+    channel: typeof frame.contentWindow.ipc,
+  };
 }
 
 // Tries every way to replace window.ipc or to change it, and tells what came
