@@ -82,18 +82,22 @@ void PageView::install(std::string_view script) {
 }
 
 json PageView::eval(std::string_view body) {
+  return run_in_page(WEBKIT_WEB_VIEW(view_), body);
+}
+
+json run_in_page(WebKitWebView *view, std::string_view body) {
   const std::string wrapped =
       "const result = await (async () => {\n" + std::string(body) +
       "\n})();\nreturn JSON.stringify(result === undefined ? null : result);";
   ScriptResult result;
   webkit_web_view_call_async_javascript_function(
-      WEBKIT_WEB_VIEW(view_), wrapped.c_str(),
-      static_cast<gssize>(wrapped.size()), nullptr, nullptr, nullptr, nullptr,
-      +[](GObject *view, GAsyncResult *async_result, gpointer data) {
+      view, wrapped.c_str(), static_cast<gssize>(wrapped.size()), nullptr,
+      nullptr, nullptr, nullptr,
+      +[](GObject *source, GAsyncResult *async_result, gpointer data) {
         auto &out = *static_cast<ScriptResult *>(data);
         GError *error = nullptr;
         JSCValue *value = webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(view), async_result, &error);
+            WEBKIT_WEB_VIEW(source), async_result, &error);
         if (value == nullptr) {
           out.error = error->message;
           g_error_free(error);

@@ -1,0 +1,190 @@
+// The page reaches nothing outside itself: every request a page script can
+// make is refused before it leaves WebKit.
+#include "page_scripts.h"
+#include "page_view.h"
+#include "poll_until.h"
+
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vortema::testing {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// A TCP listener on 127.0.0.1 that answers every request with an empty 204
+// and keeps the path of each, from its own thread.
+class RequestListener {
+public:
+  RequestListener() {
+    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto *raw = reinterpret_cast<sockaddr *>(&address);
+    if (bind(socket_, raw, length) != 0 || listen(socket_, 16) != 0 ||
+        getsockname(socket_, raw, &length) != 0 || pipe(stop_) != 0) {
+      ADD_FAILURE() << "the listener cannot be set up";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    serving_ = std::thread([this] { serve(); });
+  }
+  ~RequestListener() {
+    if (serving_.joinable()) {
+      close(stop_[1]);
+      serving_.join();
+      close(stop_[0]);
+    }
+    close(socket_);
+  }
+  RequestListener(const RequestListener &) = delete;
+  RequestListener &operator=(const RequestListener &) = delete;
+  RequestListener(RequestListener &&) = delete;
+  RequestListener &operator=(RequestListener &&) = delete;
+
+  int port() const { return port_; }
+
+  // The paths requested so far, in order of arrival.
+  std::vector<std::string> paths() {
+    std::lock_guard lock(mutex_);
+    return paths_;
+  }
+
+private:
+  void serve() {
+    for (;;) {
+      pollfd watched[] = {{socket_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+      if (poll(watched, 2, -1) < 0 || watched[1].revents != 0) {
+        return;
+      }
+      const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) {
+        answer(client);
+      }
+    }
+  }
+  // Reads the request head ("GET /path HTTP/1.1 ..."), keeps the path and
+  // answers.
+  void answer(int client) {
+    std::string head;
+    char buffer[1024];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t got = read(client, buffer, sizeof buffer);
+      if (got <= 0) {
+        break;
+      }
+      head.append(buffer, static_cast<std::size_t>(got));
+    }
+    const auto start = head.find(' ') + 1;
+    {
+      std::lock_guard lock(mutex_);
+      paths_.push_back(head.substr(start, head.find(' ', start) - start));
+    }
+    constexpr std::string_view reply =
+        "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
+    (void)!write(client, reply.data(), reply.size());
+    close(client);
+  }
+
+  int socket_ = -1;
+  int stop_[2] = {-1, -1};
+  int port_ = 0;
+  std::mutex mutex_;
+  std::vector<std::string> paths_;
+  std::thread serving_;
+};
+
+// A plain WebKit view with default settings (and website data kept in
+// memory) in a window of its own: what any page can do when nothing stops it.
+class BareView {
+public:
+  BareView() {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_autoptr(WebKitWebContext) context = webkit_web_context_new_ephemeral();
+    GtkWidget *view = webkit_web_view_new_with_context(context);
+    gtk_container_add(GTK_CONTAINER(window_), view);
+    gtk_widget_show_all(window_);
+    view_ = WEBKIT_WEB_VIEW(view);
+    webkit_web_view_load_html(view_, "<!DOCTYPE html><title>bare</title>",
+                              nullptr);
+    if (!testbed::spin_until(
+            [this] { return !webkit_web_view_is_loading(view_); },
+            std::chrono::seconds(30))) {
+      ADD_FAILURE() << "the bare view did not load";
+    }
+  }
+  ~BareView() { gtk_widget_destroy(window_); }
+  BareView(const BareView &) = delete;
+  BareView &operator=(const BareView &) = delete;
+  BareView(BareView &&) = delete;
+  BareView &operator=(BareView &&) = delete;
+
+  WebKitWebView *view() const { return view_; }
+
+private:
+  GtkWidget *window_;
+  WebKitWebView *view_;
+};
+
+const std::vector<std::string> ways = {"fetch", "xhr", "image", "websocket",
+                                       "beacon"};
+
+std::vector<std::string> paths_for(const std::string &tag) {
+  std::vector<std::string> paths;
+  for (const auto &way : ways) {
+    paths.push_back("/" + tag + "-" + way);
+  }
+  return paths;
+}
+
+bool holds_all(const std::vector<std::string> &seen,
+               const std::vector<std::string> &wanted) {
+  return std::all_of(wanted.begin(), wanted.end(), [&](const auto &path) {
+    return std::find(seen.begin(), seen.end(), path) != seen.end();
+  });
+}
+
+TEST(PageRequests, NoWayOutOfThePageReachesAListenerThatABareViewReaches) {
+  RequestListener listener;
+
+  PageView page;
+  page.install(page_scripts::network());
+  const json outcomes = page.call("tryEveryWayOut", listener.port(), "page");
+  for (const auto &way : ways) {
+    EXPECT_NE(outcomes[way], "answered") << way;
+  }
+
+  // The same script in a bare view, after the page's attempts have ended:
+  // each of its ways arrives, so the listener would have seen the page's.
+  BareView bare;
+  const std::string script(page_scripts::network());
+  run_in_page(bare.view(), "(0, eval)(" + json(script).dump() + ");");
+  run_in_page(bare.view(), "return tryEveryWayOut(" +
+                               std::to_string(listener.port()) + ", 'bare');");
+  EXPECT_TRUE(testbed::spin_until(
+      [&] { return holds_all(listener.paths(), paths_for("bare")); },
+      std::chrono::seconds(30)))
+      << "the listener saw only " << json(listener.paths()).dump();
+
+  const auto seen = listener.paths();
+  for (const auto &path : paths_for("page")) {
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), path), 0) << path;
+  }
+}
+
+} // namespace
+} // namespace vortema::testing
