@@ -8,6 +8,7 @@
 #include "page_colours.h"
 #include "page_text.h"
 #include "renderer_default.h"
+#include "unreachable_session_bus.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -123,6 +124,7 @@ int run_app(const ShellSteps &steps) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }
+  forget_unreachable_session_bus();
   const std::string page_text =
       build_page_text(assets::page_template(), assets::catalogue_document());
   g_autoptr(GtkApplication) app = start_application();

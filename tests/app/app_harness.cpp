@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -50,7 +51,14 @@ std::string AppProcess::standard_error() const {
   std::ifstream file(stderr_path_, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
-  return text.str();
+  // WebKit's sandboxed web process looks for the accessibility bus even where
+  // the app is told not to use one (NO_AT_BRIDGE), and says so when the
+  // session has none, as the test sessions do not. That line is WebKit's, not
+  // the app's: the test environment's business, like NO_AT_BRIDGE itself.
+  static const std::regex no_accessibility_bus(
+      R"(\n\*\* \(WebKitWebProcess:[0-9]+\): WARNING \*\*: [0-9:.]+: )"
+      R"(Can't connect to a11y bus: [^\n]*\n)");
+  return std::regex_replace(text.str(), no_accessibility_bus, "");
 }
 
 XConnection::XConnection(const std::string &display)

@@ -44,6 +44,8 @@ public:
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 20s) {
     return process_->wait_for_exit(limit);
   }
+  // What the app wrote to standard error, without WebKit's warning that its
+  // sandboxed web process finds no accessibility bus.
   std::string standard_error() const;
   int pid() const { return process_->pid(); }
 

@@ -8,12 +8,14 @@
 #include <webkit2/webkit2.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,8 +26,10 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// A TCP listener on 127.0.0.1 that answers every request with an empty 204
-// and keeps the path of each, from its own thread.
+// A TCP listener on 127.0.0.1, served from its own thread: it counts every
+// connection, keeps the path of every request ("GET /path HTTP/1.1") and
+// answers each with an empty 204. Connections that send nothing (a
+// preconnect) do not hold up the others.
 class RequestListener {
 public:
   RequestListener() {
@@ -36,7 +40,7 @@ public:
     socklen_t length = sizeof address;
     auto *raw = reinterpret_cast<sockaddr *>(&address);
     if (bind(socket_, raw, length) != 0 || listen(socket_, 16) != 0 ||
-        getsockname(socket_, raw, &length) != 0 || pipe(stop_) != 0) {
+        getsockname(socket_, raw, &length) != 0 || pipe2(stop_, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "the listener cannot be set up";
       return;
     }
@@ -45,8 +49,9 @@ public:
   }
   ~RequestListener() {
     if (serving_.joinable()) {
-      close(stop_[1]);
+      (void)!write(stop_[1], "x", 1);
       serving_.join();
+      close(stop_[1]);
       close(stop_[0]);
     }
     close(socket_);
@@ -58,6 +63,11 @@ public:
 
   int port() const { return port_; }
 
+  int connections() {
+    std::lock_guard lock(mutex_);
+    return connections_;
+  }
+
   // The paths requested so far, in order of arrival.
   std::vector<std::string> paths() {
     std::lock_guard lock(mutex_);
@@ -66,28 +76,49 @@ public:
 
 private:
   void serve() {
+    std::map<int, std::string> heads; // per open client, what it sent
     for (;;) {
-      pollfd watched[] = {{socket_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-      if (poll(watched, 2, -1) < 0 || watched[1].revents != 0) {
-        return;
+      std::vector<pollfd> watched = {{stop_[0], POLLIN, 0},
+                                     {socket_, POLLIN, 0}};
+      for (const auto &[client, head] : heads) {
+        watched.push_back({client, POLLIN, 0});
       }
-      const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client >= 0) {
-        answer(client);
-      }
-    }
-  }
-  // Reads the request head ("GET /path HTTP/1.1 ..."), keeps the path and
-  // answers.
-  void answer(int client) {
-    std::string head;
-    char buffer[1024];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-      const ssize_t got = read(client, buffer, sizeof buffer);
-      if (got <= 0) {
+      if (poll(watched.data(), watched.size(), -1) < 0 ||
+          watched[0].revents != 0) {
         break;
       }
-      head.append(buffer, static_cast<std::size_t>(got));
+      if (watched[1].revents != 0) {
+        const int client = accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) {
+          heads[client];
+          std::lock_guard lock(mutex_);
+          ++connections_;
+        }
+      }
+      for (std::size_t i = 2; i < watched.size(); ++i) {
+        if (watched[i].revents != 0 && read_from(watched[i].fd, heads)) {
+          heads.erase(watched[i].fd);
+          close(watched[i].fd);
+        }
+      }
+    }
+    for (const auto &[client, head] : heads) {
+      close(client);
+    }
+  }
+
+  // Reads what a client sent; once its request head is complete, keeps the
+  // path and answers. Whether the client is done with.
+  bool read_from(int client, std::map<int, std::string> &heads) {
+    char buffer[1024];
+    const ssize_t got = read(client, buffer, sizeof buffer);
+    if (got <= 0) {
+      return true;
+    }
+    std::string &head = heads[client];
+    head.append(buffer, static_cast<std::size_t>(got));
+    if (head.find("\r\n\r\n") == std::string::npos) {
+      return false;
     }
     const auto start = head.find(' ') + 1;
     {
@@ -97,13 +128,14 @@ private:
     constexpr std::string_view reply =
         "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
     (void)!write(client, reply.data(), reply.size());
-    close(client);
+    return true;
   }
 
   int socket_ = -1;
   int stop_[2] = {-1, -1};
   int port_ = 0;
   std::mutex mutex_;
+  int connections_ = 0;
   std::vector<std::string> paths_;
   std::thread serving_;
 };
@@ -167,6 +199,7 @@ TEST(PageRequests, NoWayOutOfThePageReachesAListenerThatABareViewReaches) {
   for (const auto &way : ways) {
     EXPECT_NE(outcomes[way], "answered") << way;
   }
+  EXPECT_EQ(listener.connections(), 0);
 
   // The same script in a bare view, after the page's attempts have ended:
   // each of its ways arrives, so the listener would have seen the page's.

@@ -41,6 +41,7 @@ async function tryEveryWayOut(port, tag) {
     websocket: (done) => {
       const socket = new WebSocket(base.replace('http:', 'ws:') + 'websocket');
       socket.onopen = () => done('answered');
+      socket.onerror = () => done('error');
       socket.onclose = () => done('closed');
     },
     beacon: (done) => done(navigator.sendBeacon(base + 'beacon', 'x') ? 'queued' : 'refused'),
