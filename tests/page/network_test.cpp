@@ -40,7 +40,8 @@ public:
     socklen_t length = sizeof address;
     auto *raw = reinterpret_cast<sockaddr *>(&address);
     if (bind(socket_, raw, length) != 0 || listen(socket_, 16) != 0 ||
-        getsockname(socket_, raw, &length) != 0 || pipe2(stop_, O_CLOEXEC) != 0) {
+        getsockname(socket_, raw, &length) != 0 ||
+        pipe2(stop_, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "the listener cannot be set up";
       return;
     }
