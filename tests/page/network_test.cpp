@@ -3,6 +3,7 @@
 #include "page_scripts.h"
 #include "page_view.h"
 #include "poll_until.h"
+#include "process_tree.h"
 
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -191,24 +193,31 @@ bool holds_all(const std::vector<std::string> &seen,
   });
 }
 
-TEST(PageRequests, NoWayOutOfThePageReachesAListenerThatABareViewReaches) {
-  RequestListener listener;
+// Defines the network script's functions in the page that `view` shows.
+void define_network_script(WebKitWebView *view) {
+  run_in_page(view, "(0, eval)(" +
+                        json(std::string(page_scripts::network())).dump() +
+                        ");");
+}
 
-  PageView page;
-  page.install(page_scripts::network());
-  const json outcomes = page.call("tryEveryWayOut", listener.port(), "page");
+// Runs the network script in `view` (which has it already) towards a fresh
+// listener, then in a bare view: none of the view's requests may arrive,
+// while each of the bare view's does, which shows that the listener would
+// have seen the view's.
+void expect_no_request_leaves(WebKitWebView *view) {
+  RequestListener listener;
+  const std::string port = std::to_string(listener.port());
+  const json outcomes =
+      run_in_page(view, "return tryEveryWayOut(" + port + ", 'page');");
   for (const auto &way : ways) {
     EXPECT_NE(outcomes[way], "answered") << way;
   }
   EXPECT_EQ(listener.connections(), 0);
 
-  // The same script in a bare view, after the page's attempts have ended:
-  // each of its ways arrives, so the listener would have seen the page's.
+  // After the page's attempts have ended.
   BareView bare;
-  const std::string script(page_scripts::network());
-  run_in_page(bare.view(), "(0, eval)(" + json(script).dump() + ");");
-  run_in_page(bare.view(), "return tryEveryWayOut(" +
-                               std::to_string(listener.port()) + ", 'bare');");
+  define_network_script(bare.view());
+  run_in_page(bare.view(), "return tryEveryWayOut(" + port + ", 'bare');");
   EXPECT_TRUE(testbed::spin_until(
       [&] { return holds_all(listener.paths(), paths_for("bare")); },
       std::chrono::seconds(30)))
@@ -218,6 +227,40 @@ TEST(PageRequests, NoWayOutOfThePageReachesAListenerThatABareViewReaches) {
   for (const auto &path : paths_for("page")) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), path), 0) << path;
   }
+}
+
+TEST(PageRequests, NoWayOutOfThePageReachesAListenerThatABareViewReaches) {
+  PageView page;
+  define_network_script(WEBKIT_WEB_VIEW(page.view()));
+  expect_no_request_leaves(WEBKIT_WEB_VIEW(page.view()));
+}
+
+// The filter lives on in memory only: a web process started later, for the
+// page loaded again after its process died, gets it all the same.
+TEST(PageRequests, StayRefusedInThePageLoadedAgainAfterItsWebProcessDied) {
+  PageView page;
+  bool loaded = false;
+  g_signal_connect(
+      page.view(), "load-changed",
+      G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event, gpointer flag) {
+        if (event == WEBKIT_LOAD_FINISHED) {
+          *static_cast<bool *>(flag) = true;
+        }
+      }),
+      &loaded);
+  const auto web_processes =
+      testbed::descendants_named(getpid(), testbed::web_process_name);
+  ASSERT_FALSE(web_processes.empty());
+  for (const int pid : web_processes) {
+    kill(pid, SIGKILL);
+  }
+  ASSERT_TRUE(
+      testbed::spin_until([&] { return loaded; }, std::chrono::seconds(60)))
+      << "the page was not loaded again";
+  g_signal_handlers_disconnect_by_data(page.view(), &loaded);
+
+  define_network_script(WEBKIT_WEB_VIEW(page.view()));
+  expect_no_request_leaves(WEBKIT_WEB_VIEW(page.view()));
 }
 
 } // namespace
