@@ -104,6 +104,8 @@ protected:
     // A screen reader runs before the apps it reads, as Orca does from the
     // start of a session: the page's sandboxed web process learns which
     // events are wanted when it starts, and not of listeners added later.
+    // Once it runs, the stand-in goes: a listener whose events arrive in
+    // the middle of libatspi's own calls can hang them.
     wanted_.emplace(std::vector<std::string>{"object:state-changed:focused"},
                     [](const AtspiEvent &) {});
     session_.emplace(EnvironmentChanges{
@@ -113,6 +115,7 @@ protected:
         {"AT_SPI_BUS_ADDRESS", std::nullopt}});
     x_.emplace(session_->xvfb.display());
     window_ = session_->start(*x_);
+    wanted_.reset();
     copied_ = session_->ready_for_typing(window_);
     // A draw of its own makes sure that no earlier draw is still on its way.
     draw("ready");
