@@ -10,6 +10,7 @@
 #include "page_text.h"
 #include "renderer_default.h"
 #include "session_bus_default.h"
+#include "unreachable_session_bus.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -137,6 +138,8 @@ StartupSwapPoints standard_swap_points() {
 }
 
 int run_app(const StartupSwapPoints &steps) {
+  // A stale address counts as none: the session bus default decides then.
+  forget_unreachable_session_bus();
   if (!disable_dmabuf_renderer_unless_set() ||
       !keep_session_bus_from_being_launched()) {
     fatal(std::string("the environment cannot be changed: ") +

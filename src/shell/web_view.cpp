@@ -2,6 +2,7 @@
 
 #include "page_colours.h"
 #include "page_guard.h"
+#include "page_isolation.h"
 
 #include <webkit2/webkit2.h>
 
@@ -28,6 +29,7 @@ GtkWidget *build_web_view(GtkBox *container, const std::string &page_text,
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
   g_autoptr(WebKitUserContentManager) manager =
       content_manager_with_message_channel(std::move(on_message));
+  isolate_page(context, manager);
 
   GtkWidget *view = GTK_WIDGET(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace vortema::testing {
@@ -103,17 +104,27 @@ std::vector<std::string> tree(const fs::path &root) {
   return entries;
 }
 
+// What WebKit's web process sandbox leaves in the runtime folder: a
+// bwrapinfo.json per sandboxed process, in a folder of its own.
+bool is_sandbox_record(const std::string &entry) {
+  static const std::regex record(
+      R"(runtime/\.flatpak(/webkit-[0-9]+-[0-9]+(/bwrapinfo\.json)?)?)");
+  return std::regex_match(entry, record);
+}
+
 class AppFiles : public ::testing::TestWithParam<DbusLaunch> {};
 
 // Without a session bus, with or without dbus-launch at hand.
-TEST_P(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
+TEST_P(AppFiles, ARunWithADrawLeavesHomeUserAndTemporaryFoldersAsTheyWere) {
   const fs::path root =
       fs::temp_directory_path() / ("vortema-home-" + std::to_string(getpid()));
   fs::remove_all(root);
-  const std::vector<std::string> folders = {"home", "data", "cache", "config"};
+  const std::vector<std::string> folders = {"home",   "data", "cache",
+                                            "config", "tmp",  "runtime"};
   for (const auto &folder : folders) {
     fs::create_directories(root / folder);
   }
+  fs::permissions(root / "runtime", fs::perms::owner_all);
   std::ofstream(root / "home" / "keep.txt") << "untouched\n";
   const auto before = tree(root);
   {
@@ -121,6 +132,8 @@ TEST_P(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
                         {"XDG_DATA_HOME", (root / "data").string()},
                         {"XDG_CACHE_HOME", (root / "cache").string()},
                         {"XDG_CONFIG_HOME", (root / "config").string()},
+                        {"XDG_RUNTIME_DIR", (root / "runtime").string()},
+                        {"TMPDIR", (root / "tmp").string()},
                         {"PATH", path_with(GetParam())}});
     XConnection x(session.xvfb.display());
     const Window window = session.start(x);
@@ -131,7 +144,9 @@ TEST_P(AppFiles, ARunWithADrawLeavesHomeAndUserFoldersAsTheyWere) {
     // Nothing of the run is left running either.
     EXPECT_EQ(session.processes_left(), std::vector<int>{});
   }
-  EXPECT_EQ(tree(root), before);
+  auto after = tree(root);
+  std::erase_if(after, is_sandbox_record);
+  EXPECT_EQ(after, before);
   fs::remove_all(root);
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the desktop integration of the app from outside, one aspect per call:
-#   check.sh data    SOURCE-DIR BUILD-DIR APP-ID  the desktop entry, icon and metainfo
-#   check.sh install SOURCE-DIR BUILD-DIR APP-ID  an install into a staging folder
-#   check.sh deb     SOURCE-DIR BUILD-DIR APP-ID  the Debian package made by CPack
-# APP-ID is the identifier the app registers under, as the build defines it.
+#   check.sh data    SOURCE-DIR BUILD-DIR APP-ID ENTRY METAINFO  the desktop entry, icon and metainfo
+#   check.sh install SOURCE-DIR BUILD-DIR APP-ID ENTRY METAINFO  an install into a staging folder
+#   check.sh deb     SOURCE-DIR BUILD-DIR APP-ID ENTRY METAINFO  the Debian package made by CPack
+# APP-ID is the identifier the app registers under, as the build defines it;
+# ENTRY and METAINFO are the desktop entry and the metainfo the build made.
 # Every failed expectation is reported; the status is 1 if there was one.
 set -euo pipefail
 
@@ -11,6 +12,8 @@ check=${1:?usage: check.sh data|install|deb SOURCE-DIR BUILD-DIR APP-ID}
 source_dir=${2:?source folder}
 build_dir=${3:?build folder}
 app_id=${4:?application identifier}
+desktop_entry=${5:?desktop entry}
+metainfo=${6:?metainfo}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,16 +27,16 @@ expect_equal() { # what, expected, actual
   [[ $2 == "$3" ]] || fail "$1: expected '$2', got '$3'"
 }
 
-desktop_entry=$source_dir/data/$app_id.desktop
-metainfo=$source_dir/data/$app_id.metainfo.xml
-icon=$source_dir/data/$app_id.svg
+icon=$source_dir/data/vortema.svg
 
 # The files an install puts under the prefix, relative to it, sorted.
 installed_files=(
   bin/vortema
   "share/applications/$app_id.desktop"
-  share/doc/vortema/LICENSE
+  share/doc/vortema/changelog.gz
+  share/doc/vortema/copyright
   "share/icons/hicolor/scalable/apps/$app_id.svg"
+  share/man/man1/vortema.1.gz
   "share/metainfo/$app_id.metainfo.xml"
 )
 
@@ -54,9 +57,20 @@ check_data() {
     [[ -n $output ]]; then
     fail "desktop-file-validate: $output"
   fi
-  if ! output=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1); then
+  if ! output=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1); then
     fail "appstreamcli validate: $output"
   fi
+  # The older validator, which software centres still run, is stricter on
+  # some points (a caption of at most 50 characters).
+  if ! output=$(appstream-util validate --nonet "$metainfo" 2>&1); then
+    fail "appstream-util validate: $output"
+  fi
+  # A software centre compares the required length with the screen's
+  # shorter side: a 1366 x 768 laptop must meet it.
+  local required
+  required=$(sed -n '/<requires>/,/<\/requires>/s:.*<display_length compare="ge">\([0-9]*\)<.*:\1:p' "$metainfo")
+  [[ -z $required || $required -le 768 ]] ||
+    fail "a 768-pixel screen does not meet the required display length $required"
 
   # The entry, the icon and the metainfo all name the same application.
   local -A expected=(
@@ -109,7 +123,7 @@ check_install() {
     "$(cd "$stage/usr" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
   [[ -x $stage/usr/bin/vortema ]] || fail "the installed binary is not executable"
   cmp -s "$desktop_entry" "$stage/usr/share/applications/$app_id.desktop" ||
-    fail "the installed desktop entry differs from data/"
+    fail "the installed desktop entry differs from the one the build made"
   local output
   if ! output=$(appstreamcli validate-tree --no-net "$stage/usr" 2>&1); then
     fail "appstreamcli validate-tree: $output"
@@ -160,6 +174,27 @@ check_deb() {
   local owners
   owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
   expect_equal "file owners" root/root "$owners"
+
+  # lintian, as pedantic as it gets, finds no error and no warning; the
+  # notes it may still make are these, each for a reason:
+  #   binary-has-unneeded-section: CPack strips the binary with plain
+  #     `strip`, which keeps the compiler's .comment section (a few bytes
+  #     naming the GCC version); Debian's own dh_strip removes it.
+  local -A explained=(
+    [binary-has-unneeded-section]=1
+  )
+  local report line tag
+  if ! report=$(lintian --display-info --pedantic --tag-display-limit 0 \
+    --fail-on none "$deb" 2>"$work/lintian.err"); then
+    fail "lintian did not run: $(cat "$work/lintian.err")"
+  fi
+  while IFS= read -r line; do
+    [[ $line =~ ^([EWIPX]):\ vortema[^:]*:\ ([a-z0-9+.-]+) ]] || continue
+    tag=${BASH_REMATCH[2]}
+    if [[ ${BASH_REMATCH[1]} == [EW] || -z ${explained[$tag]-} ]]; then
+      fail "lintian: $line"
+    fi
+  done <<<"$report"
 
   # Every library the packaged binary needs is found on this system.
   dpkg-deb -x "$deb" "$work/unpacked"

@@ -15,6 +15,7 @@ std::string_view hostile_input();
 std::string_view load();
 std::string_view long_name();
 std::string_view message_channel();
+std::string_view network();
 std::string_view page_guard();
 std::string_view page_view();
 std::string_view panel();

@@ -75,11 +75,15 @@ void PageView::install(std::string_view script) {
 }
 
 json PageView::eval(std::string_view body) {
+  return run_in_page(WEBKIT_WEB_VIEW(view_), body);
+}
+
+json run_in_page(WebKitWebView *view, std::string_view body) {
   const std::string wrapped =
       "const result = await (async () => {\n" + std::string(body) +
       "\n})();\nreturn JSON.stringify(result === undefined ? null : result);";
-  const auto result = testbed::call_page_function(
-      WEBKIT_WEB_VIEW(view_), wrapped, nullptr, std::chrono::seconds(60));
+  const auto result = testbed::call_page_function(view, wrapped, nullptr,
+                                                  std::chrono::seconds(60));
   if (!result.finished) {
     ADD_FAILURE() << "the script did not finish: " << body;
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
+#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <set>
@@ -80,6 +81,10 @@ struct CatalogueKeys {
 
 // The keys of the catalogue the page holds, read from the page's `cats`.
 std::vector<CatalogueKeys> catalogue_keys(PageView &page);
+
+// Runs `body` as the body of an async function in the page that `view`
+// shows, as PageView::eval() does.
+nlohmann::ordered_json run_in_page(WebKitWebView *view, std::string_view body);
 
 // The page text the app shows: the template with the catalogue inserted.
 std::string standard_page_text();

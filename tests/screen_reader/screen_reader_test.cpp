@@ -106,6 +106,13 @@ protected:
   }
 
   void SetUp() override {
+    // A screen reader runs before the apps it reads, as Orca does from the
+    // start of a session: the page's sandboxed web process learns which
+    // events are wanted when it starts, and not of listeners added later.
+    // Once it runs, the stand-in goes: a listener whose events arrive in
+    // the middle of libatspi's own calls can hang them.
+    wanted_.emplace(std::vector<std::string>{"object:state-changed:focused"},
+                    [](const AtspiEvent &) {});
     session_.emplace(EnvironmentChanges{
         {"NO_AT_BRIDGE", std::nullopt},
         {"DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS")},
@@ -113,6 +120,7 @@ protected:
         {"AT_SPI_BUS_ADDRESS", std::nullopt}});
     x_.emplace(session_->xvfb.display());
     window_ = session_->start(*x_);
+    wanted_.reset();
     copied_ = session_->ready_for_typing(window_);
     // A draw of its own makes sure that no earlier draw is still on its way.
     draw("ready");
@@ -170,14 +178,21 @@ protected:
               0);
   }
 
-  // The app's processes: its own, which holds the window, and its web
-  // processes, which hold the page's accessible objects.
+  // The app's processes: its own, which holds the window, its web
+  // processes, which hold the page's accessible objects, and the bus proxies
+  // through which the sandboxed web processes reach the accessibility bus
+  // (the bus sees a proxy as the sender of what a web process sends).
   std::vector<int> processes() {
     auto found = session_->web_processes();
     found.push_back(session_->app->pid());
+    for (const int proxy :
+         descendants_named(session_->app->pid(), "xdg-dbus-proxy")) {
+      found.push_back(proxy);
+    }
     return found;
   }
 
+  std::optional<EventListener> wanted_;
   std::optional<AppSession> session_;
   std::optional<XConnection> x_;
   Window window_ = 0;
