@@ -1,7 +1,7 @@
 #include "bare_view.h"
 
 #include "assets.h"
-#include "clipboard_message.h"
+#include "page_message.h"
 
 #include <webkit2/webkit2.h>
 

@@ -4,7 +4,7 @@
 
 // What the hidden live region holds after one of the page's actions: the
 // text of each element in it.
-function announcementAfter(action) {
+async function announcementAfter(action) {
   const firstKey = Object.keys(cats)[0];
   const firstSub = Object.keys(cats[firstKey].subcategories)[0];
   const actions = {
@@ -19,6 +19,8 @@ function announcementAfter(action) {
     toggleOneCategory: () => toggle(firstKey),
   };
   actions[action]();
+  // The page says what it has to say once the action is handled.
+  await new Promise((resolve) => setTimeout(resolve));
   const region = document.getElementById('announcer');
   return [...region.children].map((e) => e.textContent);
 }
