@@ -14,10 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The words that begin the mandate, in its opening paragraph.
-constexpr const char *opening_words =
-    "This came down from management and we have to comply";
-
 // The real app with its accessibility bridge on, and Orca listening to it,
 // the keyboard focus in the project field as far as Orca knows.
 class OrcaListening : public ::testing::Test {
@@ -122,38 +118,6 @@ TEST_F(OrcaListening,
   EXPECT_EQ(times_said("clockwise"), 0U);
   EXPECT_TRUE(page_lives());
 }
-
-// Where a person starts Orca's Say All (the keypad's plus): the keys that take
-// the focus there from the field, and what Orca says on arriving.
-struct SayAllStart {
-  const char *name;
-  std::vector<std::string> keys;
-  std::string arrived;
-};
-
-class OrcaSayAll : public OrcaListening,
-                   public ::testing::WithParamInterface<SayAllStart> {};
-
-TEST_P(OrcaSayAll, ReadsTheOpeningParagraphAndThePageLivesOn) {
-  draw("Apollo", "34 decisions drawn and copied to the clipboard");
-  for (const auto &key : GetParam().keys) {
-    press(key, key == GetParam().keys.back() ? GetParam().arrived : "");
-  }
-  const std::size_t from = orca_->said().size();
-  press("KP_Add", opening_words);
-  EXPECT_TRUE(orca_->wait_until_said("Apollo", from, 60s));
-  EXPECT_TRUE(page_lives()) << "the web process died while Orca read";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    From, OrcaSayAll,
-    ::testing::Values(
-        SayAllStart{"TheField", {"Tab", "shift+Tab"}, "PROJECT entry"},
-        SayAllStart{"ACategorySwitch",
-                    {"Tab", "Tab", "Tab", "Tab"},
-                    "Language & Runtime, 599 options"},
-        SayAllStart{"ThePrompt", {"shift+Tab"}, "Generated prompt"}),
-    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vortema::testing

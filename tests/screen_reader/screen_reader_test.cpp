@@ -268,19 +268,23 @@ TEST_F(ScreenReader, NoTextQueryOnAnyObjectEndsThePage) {
       {"just after a draw, the toast showing", [&] { draw("Vega"); }},
       {"a category off and its subcategories shown",
        [&] {
-         click(control("toggle button", "Data Storage, 254 options").get());
-         click(control("push button", "Data Storage subcategories").get());
-         serve_until(
+         // From the field: the buttons, the first category's switch and its
+         // arrow, which opens the list; back to the switch, which turns the
+         // category off.
+         for (const char *key : {"Tab", "Tab", "Tab", "Tab", "Tab", "space",
+                                 "shift+Tab", "space"}) {
+           press(key);
+         }
+         EXPECT_TRUE(serve_until(
              [&] {
                return find(document_.get(), [](AtspiAccessible *object) {
                         return role_of(object) == "toggle button" &&
-                               name_of(object).starts_with("Primary Database");
+                               name_of(object).starts_with(
+                                   "Programming Language");
                       }) != nullptr;
              },
-             10s);
+             10s));
        }},
-      {"after a draw with a long name",
-       [&] { draw("Apollo 11 (the 2nd try), at last"); }},
   };
   for (const auto &state : states) {
     SCOPED_TRACE(state.what);

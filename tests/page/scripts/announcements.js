@@ -1,5 +1,5 @@
 // What the page announces to screen readers.
-/* global cats, doRandomize, doCopy, doToggleAll, toggle, toggleSub */
+/* global cats, doRandomize, doCopy, doToggleAll, toggle, toggleSub, announcementDelay */
 /* exported announcementAfter, announcerLook */
 
 // What the hidden live region holds after one of the page's actions: the
@@ -19,8 +19,9 @@ async function announcementAfter(action) {
     toggleOneCategory: () => toggle(firstKey),
   };
   actions[action]();
-  // The page says what it has to say once the action is handled.
-  await new Promise((resolve) => setTimeout(resolve));
+  // The page says what it has to say a moment after the action: a timer of
+  // the same delay, set later, runs after it.
+  await new Promise((resolve) => setTimeout(resolve, announcementDelay));
   const region = document.getElementById('announcer');
   return [...region.children].map((e) => e.textContent);
 }

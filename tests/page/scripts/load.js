@@ -1,5 +1,5 @@
 // Long use of the page.
-/* global doRandomize, doCopy, rawPrompt */
+/* global doRandomize, doCopy, rawPrompt, announcementDelay */
 /* exported makeGarbage, drawTimes, copyTimes, drawOnceMore */
 
 // Makes enough garbage to set off full collections.
@@ -12,16 +12,22 @@ async function makeGarbage() {
   }
 }
 
+// How many elements the document has once what was done has been announced.
+async function elementsOnceAnnounced() {
+  await new Promise((resolve) => setTimeout(resolve, announcementDelay));
+  return document.getElementsByTagName('*').length;
+}
+
 // Draws `count` times; returns how many elements the document has then.
 function drawTimes(count) {
   for (let i = 0; i < count; ++i) doRandomize();
-  return document.getElementsByTagName('*').length;
+  return elementsOnceAnnounced();
 }
 
 // Copies `count` times; returns how many elements the document has then.
 function copyTimes(count) {
   for (let i = 0; i < count; ++i) doCopy();
-  return document.getElementsByTagName('*').length;
+  return elementsOnceAnnounced();
 }
 
 // Draws once more; returns the prompt text and whether the toast shows.
