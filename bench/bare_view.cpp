@@ -1,6 +1,6 @@
 #include "bare_view.h"
 
-#include "clipboard_message.h"
+#include "page_message.h"
 #include "page_message_channel.h"
 
 #include <webkit2/webkit2.h>

@@ -1,6 +1,6 @@
 #include "clipboard_bridge.h"
 
-#include "clipboard_message.h"
+#include "page_message.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "announcer.h"
 #include "app_identity.h"
 #include "assets.h"
 #include "caret_rest.h"
@@ -161,10 +162,12 @@ int run_app(const StartupSwapPoints &steps) {
   }
 
   ClipboardBridge clipboard(GTK_WINDOW(window));
+  Announcer announcer(box);
   GtkWidget *view = steps.create_web_view(
       box, page_text,
-      [&clipboard](std::string_view body) {
+      [&clipboard, &announcer](std::string_view body) {
         clipboard.handle_page_message(body);
+        announcer.handle_page_message(body);
       },
       &error);
   if (view == nullptr) {

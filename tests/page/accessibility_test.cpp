@@ -187,16 +187,17 @@ TEST(Accessibility, FieldIsLabelledAndChangingTextsAreAnnouncedPolitely) {
   EXPECT_EQ(roles["promptBadge"], json({nullptr, "polite"}));
   EXPECT_EQ(roles["statusMsg"], json({"status", nullptr})); // polite by role
   EXPECT_EQ(roles["toast"], json({"status", nullptr}));
-  EXPECT_EQ(roles["promptBody"], json({"region", "Generated prompt", 0}));
+  EXPECT_EQ(roles["promptBody"], json({"group", "Generated prompt", 0}));
 }
 
-// The toast is always in the markup; assistive technology gets it only while
-// it shows, and the earliest pending removal hides it for both.
-TEST(Accessibility, ToastIsExposedExactlyWhileItShows) {
+// The toast is always in the markup and never exposed to assistive
+// technology, which hears the same from the status message and the
+// announcement; the earliest pending removal hides it.
+TEST(Accessibility, ToastShowsButIsNeverExposed) {
   AccessibilityPage page;
   EXPECT_EQ(page.call("toastState"), json({"toast", "true"}));
   page.call("doRandomize");
-  EXPECT_EQ(page.call("toastState"), json({"toast show", nullptr}));
+  EXPECT_EQ(page.call("toastState"), json({"toast show", "true"}));
   const auto hidden = page.call("toastOnceHidden");
   EXPECT_EQ(hidden, json({"toast", "true"}));
 }
@@ -685,9 +686,10 @@ TEST(Accessibility, FocusRingKeepsItsFullColourInSwitchedOffRows) {
   }
 }
 
-// What the hidden live region says after each action: one element with the
-// action's words, or nothing where the page has nothing new to tell.
-TEST(Accessibility, EachActionPutsItsOwnWordsIntoTheLiveRegion) {
+// What the page says after each action, in the hidden live region and to the
+// window: the action's words once, or nothing where the page has nothing new
+// to tell.
+TEST(Accessibility, EachActionSaysItsOwnWordsOnce) {
   struct Case {
     const char *action;
     json said;
@@ -708,6 +710,8 @@ TEST(Accessibility, EachActionPutsItsOwnWordsIntoTheLiveRegion) {
     PageView page;
     page.install(page_scripts::announcements());
     EXPECT_EQ(page.call("announcementAfter", test_case.action), test_case.said);
+    // The same words go to the window, which shows them as a notification.
+    EXPECT_EQ(json(page.announcements()), test_case.said);
     // A live region that is drawn nowhere.
     EXPECT_EQ(page.call("announcerLook"), json({"polite", true, "inset(50%)"}));
   }

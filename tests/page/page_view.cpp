@@ -1,5 +1,7 @@
 #include "page_view.h"
 
+#include "page_message.h"
+
 #include "app_identity.h"
 #include "assets.h"
 #include "page_function.h"
@@ -34,7 +36,11 @@ PageView::PageView(const std::string &page_text) {
   bool loaded = false;
   view_ =
       build_web_view(GTK_BOX(box), page_text, [this](std::string_view body) {
-        messages_.emplace_back(body);
+        if (const auto words = announcement_text(body)) {
+          announcements_.emplace_back(*words);
+        } else {
+          messages_.emplace_back(body);
+        }
         if (forward_) {
           forward_(body);
         }

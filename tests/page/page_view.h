@@ -46,7 +46,12 @@ public:
   // would replace a function of the page, fails the current test.
   void install(std::string_view script);
 
+  // Every message the page posted, but its announcements.
   const std::vector<std::string> &messages() const { return messages_; }
+  // The words of every announcement the page posted.
+  const std::vector<std::string> &announcements() const {
+    return announcements_;
+  }
 
   // Hands every later message, once recorded, to `handler` as well.
   void forward_messages_to(PageMessageHandler handler) {
@@ -69,6 +74,7 @@ private:
   GtkWidget *window_ = nullptr;
   GtkWidget *view_ = nullptr;
   std::vector<std::string> messages_;
+  std::vector<std::string> announcements_;
   PageMessageHandler forward_;
   std::set<const char *> installed_;
 };

@@ -48,7 +48,7 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
           "Project"
         input.project-input#projectName[autofocus=""][placeholder="Enter project name…"][spellcheck="false"][type="text"]
         div.actions
-          button.btn.btn-primary#randomizeBtn[onclick="doRandomize()"]
+          button.btn.btn-primary#randomizeBtn[aria-label="Randomize"][onclick="doRandomize()"]
             "↻ RANDOMIZE"
           button.btn.btn-secondary[onclick="doCopy()"]
             "COPY"
@@ -71,7 +71,7 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
             div.card-badge.badge-green#promptBadge[aria-live="polite"]
               "READY"
           div.card-body#promptPanel
-            div.prompt-body#promptBody[aria-label="Generated prompt"][role="region"][tabindex="0"]
+            div.prompt-body#promptBody[aria-label="Generated prompt"][role="group"][tabindex="0"]
               div.placeholder-msg
                 "Enter a project name and click"
                 br

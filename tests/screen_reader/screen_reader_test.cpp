@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 namespace vortema::testing {
@@ -25,8 +26,8 @@ std::string upper(const std::string &text) {
   return result;
 }
 
-// One thing a screen reader reads: the object's role and its text. An empty
-// role in an expectation stands for any role.
+// One thing a screen reader reads: the object's role (with its level, for a
+// heading) and its text. An empty role in an expectation stands for any role.
 struct Reading {
   std::string role;
   std::string text;
@@ -56,7 +57,11 @@ bool matches(const std::vector<Reading> &read,
 void read_leaves(AtspiAccessible *object, std::vector<Reading> &out) {
   g_autoptr(GPtrArray) children = children_of(object);
   if (children->len == 0) {
-    out.push_back({role_of(object), text_of(object)});
+    std::string role = role_of(object);
+    if (role == "heading") {
+      role += " level " + attribute_of(object, "level");
+    }
+    out.push_back({role, text_of(object)});
   }
   for (guint i = 0; i < children->len; ++i) {
     read_leaves(ATSPI_ACCESSIBLE(g_ptr_array_index(children, i)), out);
@@ -65,7 +70,8 @@ void read_leaves(AtspiAccessible *object, std::vector<Reading> &out) {
 
 // What a screen reader must read in the prompt region for a prompt text: the
 // opening paragraph (the name in bold, without the asterisks), the intro,
-// each section's heading (upper-case, as shown) followed by one paragraph per
+// each section's heading (upper-case, as shown, at the level below the
+// page's) followed by one paragraph per
 // decision, "Label: pick", and the closing sentence.
 std::vector<Reading> expected_reading(const std::string &prompt) {
   std::vector<Reading> expected;
@@ -75,7 +81,7 @@ std::vector<Reading> expected_reading(const std::string &prompt) {
       continue;
     }
     if (line.starts_with("## ")) {
-      expected.push_back({"heading", upper(line.substr(3))});
+      expected.push_back({"heading level 2", upper(line.substr(3))});
     } else if (line.starts_with("- **")) {
       const auto end = line.find("**: ");
       expected.push_back(
@@ -205,7 +211,7 @@ TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
   const auto expected = expected_reading(draw("Apollo 11"));
   ASSERT_EQ(expected.size(), 3U + 16 + 34);
 
-  g_autoptr(AtspiAccessible) region = control("landmark", "Generated prompt");
+  g_autoptr(AtspiAccessible) region = control("panel", "Generated prompt");
   ASSERT_TRUE(region);
   std::vector<Reading> read;
   // The tree follows the page a moment after the draw.
@@ -222,6 +228,93 @@ TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
     if (!expected[i].role.empty()) {
       EXPECT_EQ(read[i].role, expected[i].role) << read[i].text;
     }
+  }
+}
+
+// Asks the text of every object under `root` that has one, as screen readers
+// ask it while they read: the text at, before and after its first, middle
+// and last offsets (and just past the end) for every boundary type, and at
+// those offsets for every granularity. Answers and refusals do not matter
+// here, only that each question gets one. Returns how many were asked.
+int ask_every_text(AtspiAccessible *root) {
+  int asked = 0;
+  if (AtspiText *text = atspi_accessible_get_text_iface(root)) {
+    const gint length = atspi_text_get_character_count(text, nullptr);
+    using Query = AtspiTextRange *(*)(AtspiText *, gint, AtspiTextBoundaryType,
+                                      GError **);
+    const Query queries[] = {atspi_text_get_text_before_offset,
+                             atspi_text_get_text_at_offset,
+                             atspi_text_get_text_after_offset};
+    for (const gint offset :
+         std::set<gint>{0, length / 2, std::max(length - 1, 0), length}) {
+      const auto keep_going = [&](AtspiTextRange *range, GError *error) {
+        if (range != nullptr) {
+          g_boxed_free(ATSPI_TYPE_TEXT_RANGE, range);
+        }
+        g_clear_error(&error);
+        ++asked;
+      };
+      for (const Query query : queries) {
+        for (int boundary = ATSPI_TEXT_BOUNDARY_CHAR;
+             boundary <= ATSPI_TEXT_BOUNDARY_LINE_END; ++boundary) {
+          GError *error = nullptr;
+          keep_going(
+              query(text, offset, AtspiTextBoundaryType(boundary), &error),
+              error);
+        }
+      }
+      for (int granularity = ATSPI_TEXT_GRANULARITY_CHAR;
+           granularity <= ATSPI_TEXT_GRANULARITY_PARAGRAPH; ++granularity) {
+        GError *error = nullptr;
+        keep_going(atspi_text_get_string_at_offset(
+                       text, offset, AtspiTextGranularity(granularity), &error),
+                   error);
+      }
+    }
+    g_object_unref(text);
+  }
+  g_autoptr(GPtrArray) children = children_of(root);
+  for (guint i = 0; i < children->len; ++i) {
+    asked += ask_every_text(ATSPI_ACCESSIBLE(g_ptr_array_index(children, i)));
+  }
+  return asked;
+}
+
+TEST_F(ScreenReader, NoTextQueryOnAnyObjectEndsThePage) {
+  const auto web = session_->web_processes();
+  struct State {
+    const char *what;
+    std::function<void()> make;
+  };
+  const std::vector<State> states = {
+      {"just after a draw, the toast showing", [&] { draw("Vega"); }},
+      {"a category off and its subcategories shown",
+       [&] {
+         // From the field: the buttons, the first category's switch and its
+         // arrow, which opens the list; back to the switch, which turns the
+         // category off.
+         for (const char *key : {"Tab", "Tab", "Tab", "Tab", "Tab", "space",
+                                 "shift+Tab", "space"}) {
+           press(key);
+         }
+         EXPECT_TRUE(serve_until(
+             [&] {
+               g_autoptr(AtspiAccessible) shown =
+                   find(document_, [](AtspiAccessible *object) {
+                     return role_of(object) == "toggle button" &&
+                            name_of(object).starts_with("Programming Language");
+                   });
+               return shown != nullptr;
+             },
+             10s));
+       }},
+  };
+  for (const auto &state : states) {
+    SCOPED_TRACE(state.what);
+    state.make();
+    EXPECT_GT(ask_every_text(document_), 1000);
+    ASSERT_EQ(session_->web_processes(), web)
+        << "the web process died of a text query";
   }
 }
 
@@ -260,7 +353,7 @@ private:
 };
 
 TEST_F(ScreenReader, DrawCopyAndToggleAllEachSayWhatTheyDidOnce) {
-  g_autoptr(AtspiAccessible) randomize = control("push button", "↻ RANDOMIZE");
+  g_autoptr(AtspiAccessible) randomize = control("push button", "Randomize");
   g_autoptr(AtspiAccessible) copy = control("push button", "COPY");
   g_autoptr(AtspiAccessible) toggle_all = control("push button", "TOGGLE ALL");
   ASSERT_TRUE(randomize && copy && toggle_all);
@@ -327,10 +420,10 @@ TEST_F(ScreenReader, TabAndShiftTabAlwaysFocusAControlOrThePrompt) {
   const auto catalogue =
       nlohmann::ordered_json::parse(assets::catalogue_document());
   const Reading field = {"entry", "PROJECT"};
-  const Reading prompt = {"landmark", upper("Generated prompt")};
+  const Reading prompt = {"panel", upper("Generated prompt")};
   // Tab from the field: the buttons, each category's switch and arrow (every
   // list is closed), the prompt, and round to the field again.
-  std::vector<Reading> cycle = {{"push button", "↻ RANDOMIZE"},
+  std::vector<Reading> cycle = {{"push button", "RANDOMIZE"},
                                 {"push button", "COPY"},
                                 {"push button", "TOGGLE ALL"}};
   for (const auto &[key, category] : catalogue["categories"].items()) {

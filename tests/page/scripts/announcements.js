@@ -1,10 +1,10 @@
 // What the page announces to screen readers.
-/* global cats, doRandomize, doCopy, doToggleAll, toggle, toggleSub */
+/* global cats, doRandomize, doCopy, doToggleAll, toggle, toggleSub, announcementDelay */
 /* exported announcementAfter, announcerLook */
 
 // What the hidden live region holds after one of the page's actions: the
 // text of each element in it.
-function announcementAfter(action) {
+async function announcementAfter(action) {
   const firstKey = Object.keys(cats)[0];
   const firstSub = Object.keys(cats[firstKey].subcategories)[0];
   const actions = {
@@ -19,6 +19,9 @@ function announcementAfter(action) {
     toggleOneCategory: () => toggle(firstKey),
   };
   actions[action]();
+  // The page says what it has to say a moment after the action: a timer of
+  // the same delay, set later, runs after it.
+  await new Promise((resolve) => setTimeout(resolve, announcementDelay));
   const region = document.getElementById('announcer');
   return [...region.children].map((e) => e.textContent);
 }

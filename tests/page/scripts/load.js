@@ -1,9 +1,15 @@
 // Long use of the page.
-/* global doRandomize, doCopy, rawPrompt */
+/* global doRandomize, doCopy, rawPrompt, announcementDelay */
 /* exported drawTimes, copyTimes, replacedViewsLeft, drawOnceMore */
 
 // Weak references to prompt views that later draws replaced.
 const replacedViews = [];
+
+// How many elements the document has once what was done has been announced.
+async function elementsOnceAnnounced() {
+  await new Promise((resolve) => setTimeout(resolve, announcementDelay));
+  return document.getElementsByTagName('*').length;
+}
 
 // Draws `count` times, keeping a weak reference to the prompt view each
 // hundredth draw replaces; returns how many elements the document has then.
@@ -13,13 +19,13 @@ function drawTimes(count) {
     if (i % 100 === 0 && shown) replacedViews.push(new WeakRef(shown));
     doRandomize();
   }
-  return document.getElementsByTagName('*').length;
+  return elementsOnceAnnounced();
 }
 
 // Copies `count` times; returns how many elements the document has then.
 function copyTimes(count) {
   for (let i = 0; i < count; ++i) doCopy();
-  return document.getElementsByTagName('*').length;
+  return elementsOnceAnnounced();
 }
 
 // Makes enough garbage to set off full collections (the engine offers a page

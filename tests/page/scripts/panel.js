@@ -61,6 +61,12 @@ function clickEach(targets) {
   return [panelState(), panelViolations()];
 }
 
+// The text an element shows: its own, and any that its style draws after it.
+function shownText(element) {
+  const drawn = getComputedStyle(element, '::after').content.match(/^"([^"]*)"/);
+  return element.textContent + (drawn ? drawn[1] : '');
+}
+
 // Each row of the panel as built and as it must be built from the catalogue.
 function rowsAfterLoad() {
   const wrappers = [...document.getElementById('catList').children];
@@ -73,7 +79,7 @@ function rowsAfterLoad() {
     const sum = Object.values(cat.subcategories).reduce((n, sub) => n + sub.options.length, 0);
     return {
       wrapper: [w.tagName, w.className, w.id, w.children.length],
-      row: [...row.children].map((e) => [e.className, e.id, e.textContent]),
+      row: [...row.children].map((e) => [e.className, e.id, shownText(e)]),
       expectedRow: [['toggle on', 't-' + key, ''], ['cat-label', '', cat.label], ['cat-count', '', String(sum)],
                     ['expand-arrow', 'arrow-' + key, '\u25b6']],
       rowClass: row.className,
