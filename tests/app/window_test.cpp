@@ -105,10 +105,11 @@ std::vector<std::string> tree(const fs::path &root) {
 }
 
 // What WebKit's web process sandbox leaves in the runtime folder: a
-// bwrapinfo.json per sandboxed process, in a folder of its own.
+// bwrapinfo.json per sandboxed process, in a folder of its own, and the
+// empty folder of its bus proxies.
 bool is_sandbox_record(const std::string &entry) {
   static const std::regex record(
-      R"(runtime/\.flatpak(/webkit-[0-9]+-[0-9]+(/bwrapinfo\.json)?)?)");
+      R"(runtime/(\.flatpak(/webkit-[0-9]+-[0-9]+(/bwrapinfo\.json)?)?|webkitgtk))");
   return std::regex_match(entry, record);
 }
 
