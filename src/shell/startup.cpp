@@ -106,10 +106,12 @@ GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
   return build_web_view(box, page_text, std::move(on_message));
 }
 
-// Runs the main loop until the window's close is requested, then ends the
-// process at once with status 0. The window never closes itself.
-[[noreturn]] void run_until_close(GtkApplication *app, GtkWidget *window,
-                                  ClipboardBridge &clipboard) {
+// Ends the process at once with status 0 when the window's close is
+// requested, once the clipboard has been handed over. The window never
+// closes itself. Connected before anything runs the main loop (the request
+// filter is compiled on it), so that a close requested during start-up is
+// a close too, and not the default handler's destruction of the window.
+void end_on_close_request(GtkWidget *window, ClipboardBridge &clipboard) {
   g_signal_connect(
       window, "delete-event",
       G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer bridge) -> gboolean {
@@ -122,6 +124,10 @@ GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
         return TRUE;
       }),
       &clipboard);
+}
+
+// Runs the main loop until the window's close is requested.
+[[noreturn]] void run_until_close(GtkApplication *app, GtkWidget *window) {
   g_signal_connect(app, "activate",
                    G_CALLBACK(+[](GApplication *, gpointer shown) {
                      gtk_window_present(GTK_WINDOW(shown));
@@ -162,6 +168,7 @@ int run_app(const StartupSwapPoints &steps) {
   }
 
   ClipboardBridge clipboard(GTK_WINDOW(window));
+  end_on_close_request(window, clipboard);
   Announcer announcer(box);
   GtkWidget *view = steps.create_web_view(
       box, page_text,
@@ -180,7 +187,7 @@ int run_app(const StartupSwapPoints &steps) {
   add_window_shortcuts(app, GTK_APPLICATION_WINDOW(window),
                        WEBKIT_WEB_VIEW(view));
   rest_caret_after_input(WEBKIT_WEB_VIEW(view));
-  run_until_close(app, window, clipboard);
+  run_until_close(app, window);
 }
 
 } // namespace vortema

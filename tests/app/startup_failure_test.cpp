@@ -1,5 +1,6 @@
-// Start-up failures that only GTK or WebKit could cause, reached through the
-// start-up steps that the shell takes as a parameter.
+// Start-up failures that only GTK or WebKit could cause, and a close
+// requested while start-up is still running, reached through the start-up
+// steps that the shell takes as a parameter.
 #include "startup.h"
 #include "xvfb.h"
 
@@ -23,6 +24,20 @@ GtkWidget *no_web_view(GtkBox *, const std::string &, PageMessageHandler,
   g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED,
                       "the web engine is missing");
   return nullptr;
+}
+
+// The close of the window is requested, and the main loop runs, before the
+// web view is built: as when a close request arrives while the web view's
+// request filter is compiled.
+GtkWidget *web_view_after_a_close_request(GtkBox *box,
+                                          const std::string &page_text,
+                                          PageMessageHandler on_message,
+                                          GError **error) {
+  gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(box))));
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  return standard_swap_points().create_web_view(box, page_text,
+                                                std::move(on_message), error);
 }
 
 class StartupFailure : public ::testing::Test {
@@ -72,6 +87,14 @@ TEST_F(StartupFailure, WebViewThatCannotBeBuiltEndsWithStatusOne) {
   // As main() does with what start-up returns.
   EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(1),
               "^Error: the web engine is missing\n$");
+}
+
+// The window is not destroyed under start-up's feet: the close ends the app
+// as any other close does.
+TEST_F(StartupFailure, ACloseRequestedWhileStartingEndsWithStatusZero) {
+  StartupSwapPoints steps = standard_swap_points();
+  steps.create_web_view = web_view_after_a_close_request;
+  EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace
