@@ -3,6 +3,7 @@
 #include "poll_until.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -182,6 +183,19 @@ EventListener::~EventListener() {
     atspi_event_listener_deregister(listener_, type.c_str(), nullptr);
   }
   g_object_unref(listener_);
+}
+
+EnvironmentChanges accessible_app_environment() {
+  return {{"NO_AT_BRIDGE", std::nullopt},
+          {"DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS")},
+          {"AT_SPI_BUS_ADDRESS", std::nullopt}};
+}
+
+Window start_with_a_screen_reader_listening(AppSession &session,
+                                            XConnection &x) {
+  const EventListener stand_in({"object:state-changed:focused"},
+                               [](const AtspiEvent &) {});
+  return session.start(x);
 }
 
 } // namespace vortema::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_harness.h"
+
 #include <atspi/atspi.h>
 
 #include <chrono>
@@ -71,5 +73,18 @@ private:
   std::vector<std::string> types_;
   AtspiEventListener *listener_ = nullptr;
 };
+
+// The environment of the app with its accessibility bridge on, reaching the
+// accessibility bus through this process's session bus.
+EnvironmentChanges accessible_app_environment();
+
+// Starts the app of `session` as it starts where a screen reader already
+// runs, as Orca does from the start of a session: the page's sandboxed web
+// process learns which events are wanted when it starts, and not of
+// listeners added later. A stand-in listener plays that screen reader until
+// the window shows; then it goes, for a listener whose events arrive in the
+// middle of libatspi's own calls can hang them.
+Window start_with_a_screen_reader_listening(AppSession &session,
+                                            XConnection &x);
 
 } // namespace vortema::testing

@@ -1,5 +1,6 @@
 // The real app as a person hears it through Orca, the screen reader: what
 // Orca says while someone types, presses keys and asks it to read the page.
+#include "accessible.h"
 #include "app_harness.h"
 #include "orca.h"
 
@@ -19,21 +20,17 @@ using namespace std::chrono_literals;
 class OrcaListening : public ::testing::Test {
 protected:
   void SetUp() override {
-    session_.emplace(EnvironmentChanges{
-        {"NO_AT_BRIDGE", std::nullopt},
-        {"DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS")},
-        // It finds the accessibility bus through the session bus.
-        {"AT_SPI_BUS_ADDRESS", std::nullopt}});
+    session_.emplace(accessible_app_environment());
     x_.emplace(session_->xvfb.display());
-    window_ = session_->start(*x_);
+    window_ = start_with_a_screen_reader_listening(*session_, *x_);
     copied_ = session_->ready_for_typing(window_);
     web_ = session_->web_processes();
     orca_.emplace(session_->xvfb.display());
     // The window manager that came with Orca gives the window the keyboard
     // once it is activated, as a click on it would.
     EXPECT_EQ(run_command_or_fail({"xdotool", "windowactivate", "--sync",
-                           std::to_string(window_)},
-                          session_->env)
+                                   std::to_string(window_)},
+                                  session_->env)
                   .exit_status,
               0);
     // Orca learns where the focus is when it moves: out of the field and
@@ -54,8 +51,9 @@ protected:
   // Presses `key` and waits until Orca says `words` after it.
   void press(const std::string &key, const std::string &words) {
     const std::size_t from = orca_->said().size();
-    EXPECT_EQ(run_command_or_fail({"xdotool", "key", key}, session_->env).exit_status,
-              0);
+    EXPECT_EQ(
+        run_command_or_fail({"xdotool", "key", key}, session_->env).exit_status,
+        0);
     EXPECT_TRUE(orca_->wait_until_said(words, from, 60s))
         << "after " << key << ", Orca never said \"" << words << "\"";
   }
@@ -64,13 +62,13 @@ protected:
   // clipboard, and for Orca to say `words`.
   void draw(const std::string &name, const std::string &words) {
     const std::size_t from = orca_->said().size();
-    EXPECT_EQ(
-        run_command_or_fail({"xdotool", "type", "--delay", "20", name}, session_->env)
-            .exit_status,
-        0);
-    EXPECT_EQ(
-        run_command_or_fail({"xdotool", "key", "Return"}, session_->env).exit_status,
-        0);
+    EXPECT_EQ(run_command_or_fail({"xdotool", "type", "--delay", "20", name},
+                                  session_->env)
+                  .exit_status,
+              0);
+    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "Return"}, session_->env)
+                  .exit_status,
+              0);
     copied_ = session_->wait_for_clipboard_change(copied_, 30s);
     EXPECT_NE(copied_.find("**" + name + "**"), std::string::npos) << copied_;
     EXPECT_TRUE(orca_->wait_until_said(words, from, 60s))

@@ -112,21 +112,9 @@ protected:
   }
 
   void SetUp() override {
-    // A screen reader runs before the apps it reads, as Orca does from the
-    // start of a session: the page's sandboxed web process learns which
-    // events are wanted when it starts, and not of listeners added later.
-    // Once it runs, the stand-in goes: a listener whose events arrive in
-    // the middle of libatspi's own calls can hang them.
-    wanted_.emplace(std::vector<std::string>{"object:state-changed:focused"},
-                    [](const AtspiEvent &) {});
-    session_.emplace(EnvironmentChanges{
-        {"NO_AT_BRIDGE", std::nullopt},
-        {"DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS")},
-        // It finds the accessibility bus through the session bus.
-        {"AT_SPI_BUS_ADDRESS", std::nullopt}});
+    session_.emplace(accessible_app_environment());
     x_.emplace(session_->xvfb.display());
-    window_ = session_->start(*x_);
-    wanted_.reset();
+    window_ = start_with_a_screen_reader_listening(*session_, *x_);
     copied_ = session_->ready_for_typing(window_);
     // A draw of its own makes sure that no earlier draw is still on its way.
     draw("ready");
@@ -198,7 +186,6 @@ protected:
     return found;
   }
 
-  std::optional<EventListener> wanted_;
   std::optional<AppSession> session_;
   std::optional<XConnection> x_;
   Window window_ = 0;
