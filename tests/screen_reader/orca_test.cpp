@@ -119,3 +119,4 @@ TEST_F(OrcaListening,
 
 } // namespace
 } // namespace vortema::testing
+

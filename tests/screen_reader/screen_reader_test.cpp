@@ -5,6 +5,7 @@
 #include "app_harness.h"
 
 #include "assets.h"
+#include "x_clipboard.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,22 @@ protected:
   // leaves the field empty again. Returns the prompt text.
   std::string draw(const std::string &name) {
     session_->type_and_enter(window_, name);
+    return drawn(name);
+  }
+
+  // The same with `name` pasted from another program, as characters beyond
+  // ASCII come most dependably.
+  std::string paste_and_draw(const std::string &name) {
+    const auto owner = offer_clipboard_text(name, session_->env);
+    copied_ = name;
+    press("ctrl+v");
+    press("Return");
+    return drawn(name);
+  }
+
+  // Waits until the draw for `name` is on the clipboard and empties the
+  // field again; returns the prompt text.
+  std::string drawn(const std::string &name) {
     serve_until(
         [&] {
           copied_ = session_->wait_for_clipboard_change(copied_, 1s);
@@ -273,8 +290,15 @@ TEST_F(ScreenReader, NoTextQueryOnAnyObjectEndsThePage) {
     const char *what;
     std::function<void()> make;
   };
-  const std::vector<State> states = {
-      {"just after a draw, the toast showing", [&] { draw("Vega"); }},
+  // Names that the page holds as ASCII, as Latin-1, beyond it (also past
+  // the 16 bits of one code unit), right to left, and as markup.
+  std::vector<State> states;
+  for (const char *name :
+       {"Vega", "Zürich", "a → b", "🚀 Apollo", "שלום עולם", "<b>&amp;</b>"}) {
+    states.push_back({name, [&, name] { paste_and_draw(name); }});
+  }
+  states.insert(states.end(), {
+      {"just after a typed draw, the toast showing", [&] { draw("Vega"); }},
       {"a category off and its subcategories shown",
        [&] {
          // From the field: the buttons, the first category's switch and its
@@ -295,7 +319,7 @@ TEST_F(ScreenReader, NoTextQueryOnAnyObjectEndsThePage) {
              },
              10s));
        }},
-  };
+  });
   for (const auto &state : states) {
     SCOPED_TRACE(state.what);
     state.make();
