@@ -28,7 +28,7 @@ std::string upper(const std::string &text) {
 }
 
 // One thing a screen reader reads: the object's role (with its level, for a
-// heading) and its text. An empty role in an expectation stands for any role.
+// heading) and its text.
 struct Reading {
   std::string role;
   std::string text;
@@ -37,20 +37,6 @@ struct Reading {
 
 void PrintTo(const Reading &reading, std::ostream *out) {
   *out << "[" << reading.role << "] " << reading.text;
-}
-
-bool matches(const std::vector<Reading> &read,
-             const std::vector<Reading> &expected) {
-  if (read.size() != expected.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    if (read[i].text != expected[i].text ||
-        (!expected[i].role.empty() && read[i].role != expected[i].role)) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The objects under `object` that hold no others, depth first: what a screen
@@ -69,11 +55,11 @@ void read_leaves(AtspiAccessible *object, std::vector<Reading> &out) {
   }
 }
 
-// What a screen reader must read in the prompt region for a prompt text: the
-// opening paragraph (the name in bold, without the asterisks), the intro,
-// each section's heading (upper-case, as shown, at the level below the
-// page's) followed by one paragraph per
-// decision, "Label: pick", and the closing sentence.
+// What a screen reader must read in the prompt region for a prompt text, a
+// paragraph for each line but the headings: the opening paragraph (the name
+// in bold, without the asterisks), the intro, each section's heading
+// (upper-case, as shown, at the level below the page's) followed by one
+// paragraph per decision, "Label: pick", and the closing sentence.
 std::vector<Reading> expected_reading(const std::string &prompt) {
   std::vector<Reading> expected;
   std::istringstream in(prompt);
@@ -97,7 +83,7 @@ std::vector<Reading> expected_reading(const std::string &prompt) {
           plain += line[at];
         }
       }
-      expected.push_back({"", collapse_white_space(plain)});
+      expected.push_back({"paragraph", collapse_white_space(plain)});
     }
   }
   return expected;
@@ -223,15 +209,12 @@ TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
       [&] {
         read.clear();
         read_leaves(region, read);
-        return matches(read, expected);
+        return read == expected;
       },
       10s);
   ASSERT_EQ(read.size(), expected.size()) << ::testing::PrintToString(read);
   for (std::size_t i = 0; i < read.size(); ++i) {
-    EXPECT_EQ(read[i].text, expected[i].text) << i;
-    if (!expected[i].role.empty()) {
-      EXPECT_EQ(read[i].role, expected[i].role) << read[i].text;
-    }
+    EXPECT_EQ(read[i], expected[i]) << i;
   }
 }
 
@@ -297,29 +280,32 @@ TEST_F(ScreenReader, NoTextQueryOnAnyObjectEndsThePage) {
        {"Vega", "Zürich", "a → b", "🚀 Apollo", "שלום עולם", "<b>&amp;</b>"}) {
     states.push_back({name, [&, name] { paste_and_draw(name); }});
   }
-  states.insert(states.end(), {
-      {"just after a typed draw, the toast showing", [&] { draw("Vega"); }},
-      {"a category off and its subcategories shown",
-       [&] {
-         // From the field: the buttons, the first category's switch and its
-         // arrow, which opens the list; back to the switch, which turns the
-         // category off.
-         for (const char *key : {"Tab", "Tab", "Tab", "Tab", "Tab", "space",
-                                 "shift+Tab", "space"}) {
-           press(key);
-         }
-         EXPECT_TRUE(serve_until(
-             [&] {
-               g_autoptr(AtspiAccessible) shown =
-                   find(document_, [](AtspiAccessible *object) {
-                     return role_of(object) == "toggle button" &&
-                            name_of(object).starts_with("Programming Language");
-                   });
-               return shown != nullptr;
-             },
-             10s));
-       }},
-  });
+  states.insert(
+      states.end(),
+      {
+          {"just after a typed draw, the toast showing", [&] { draw("Vega"); }},
+          {"a category off and its subcategories shown",
+           [&] {
+             // From the field: the buttons, the first category's switch and its
+             // arrow, which opens the list; back to the switch, which turns the
+             // category off.
+             for (const char *key : {"Tab", "Tab", "Tab", "Tab", "Tab", "space",
+                                     "shift+Tab", "space"}) {
+               press(key);
+             }
+             EXPECT_TRUE(serve_until(
+                 [&] {
+                   g_autoptr(AtspiAccessible) shown =
+                       find(document_, [](AtspiAccessible *object) {
+                         return role_of(object) == "toggle button" &&
+                                name_of(object).starts_with(
+                                    "Programming Language");
+                       });
+                   return shown != nullptr;
+                 },
+                 10s));
+           }},
+      });
   for (const auto &state : states) {
     SCOPED_TRACE(state.what);
     state.make();
