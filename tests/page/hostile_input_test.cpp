@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileName{"OneMebibyteOfMarkup", "'<b>x</b>'.repeat(131072)"},
         HostileName{"Nul", "'before\\u0000after <b>x</b>'"},
         HostileName{"LoneSurrogates", "'\\ud800 lone \\udfff'"},
+        HostileName{"BeyondAscii", "'Zürich\\u00a0→ Ost π 🚀'"},
         HostileName{"RightToLeftMarks",
                     "'\\u202eevil\\u202c \\u200fmark\\u200f'"}),
     [](const auto &info) { return std::string(info.param.name); });
