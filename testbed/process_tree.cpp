@@ -51,6 +51,12 @@ bool has_ended(int pid) {
          fields[stat_state] == "X";
 }
 
+unsigned long long start_time_of(int pid) {
+  const auto fields = stat_fields(proc_folder(pid) / "stat");
+  return fields.size() > stat_start_time ? std::stoull(fields[stat_start_time])
+                                         : 0;
+}
+
 std::map<std::string, std::string> environment_of(int pid) {
   std::ifstream environ(proc_folder(pid) / "environ", std::ios::binary);
   std::map<std::string, std::string> variables;

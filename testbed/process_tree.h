@@ -22,6 +22,10 @@ std::string process_name(int pid);
 // Whether a process has ended: gone, or a zombie waiting for its parent.
 bool has_ended(int pid);
 
+// When a process started, in clock ticks since the machine booted; 0 once it
+// is gone.
+unsigned long long start_time_of(int pid);
+
 std::map<std::string, std::string> environment_of(int pid);
 
 // The running processes whose environment gives `variable` this value.

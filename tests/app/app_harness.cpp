@@ -285,10 +285,17 @@ std::string path_with(DbusLaunch launcher) {
 }
 
 std::vector<int> AppSession::processes_left() {
+  // A display number is free again once its X server ends, while processes
+  // of that earlier session may still run: none started before this test
+  // is one the app left behind.
+  const auto test_started = testbed::start_time_of(getpid());
   std::vector<int> left;
   poll_until(
       [&] {
         left = testbed::processes_with_variable("DISPLAY", xvfb.display());
+        std::erase_if(left, [&](int pid) {
+          return testbed::start_time_of(pid) < test_started;
+        });
         return left.empty();
       },
       20s, 100ms);
