@@ -471,6 +471,9 @@ TEST(Accessibility, ExpandArrowTakesClicksWithinA24PixelSquareAroundIt) {
   };
   for (const auto &click : clicks) {
     SCOPED_TRACE(std::to_string(click.dx) + ", " + std::to_string(click.dy));
+    // The arrow turns for 0.2 s when its list opens or closes, and its
+    // click square turns with it: half-way, a corner reaches 20 px out.
+    await_transitions(page);
     const auto before = selection(page);
     person.click("#arrow-" + key, click.dx, click.dy);
     const auto after = selection(page);
