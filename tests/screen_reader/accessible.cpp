@@ -185,6 +185,23 @@ EventListener::~EventListener() {
   g_object_unref(listener_);
 }
 
+std::string upper(const std::string &text) {
+  g_autofree gchar *up = g_utf8_strup(text.c_str(), -1);
+  return up;
+}
+
+std::string without_bold_marks(const std::string &line) {
+  std::string plain;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line.compare(at, 2, "**") == 0) {
+      ++at;
+    } else {
+      plain += line[at];
+    }
+  }
+  return plain;
+}
+
 EnvironmentChanges accessible_app_environment() {
   return {{"NO_AT_BRIDGE", std::nullopt},
           {"DBUS_SESSION_BUS_ADDRESS", std::getenv("DBUS_SESSION_BUS_ADDRESS")},

@@ -51,6 +51,11 @@ std::pair<int, int> centre_of(AtspiAccessible *object);
 AtspiAccessible *application_of(int pid, std::chrono::milliseconds limit);
 
 std::string collapse_white_space(const std::string &text);
+// The text in upper case, as the page shows its headings.
+std::string upper(const std::string &text);
+// A line of the prompt text as the page shows it: without the "**" pairs
+// that mark the name and the labels bold.
+std::string without_bold_marks(const std::string &line);
 
 // Serves this process's main loop, which delivers the events, until `done`
 // holds or the time is up; returns `done()`.

@@ -69,13 +69,7 @@ protected:
                                   session_->env)
                   .exit_status,
               0);
-    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "Return"}, session_->env)
-                  .exit_status,
-              0);
-    copied_ = session_->wait_for_clipboard_change(copied_, 30s);
-    EXPECT_NE(copied_.find("**" + name + "**"), std::string::npos) << copied_;
-    EXPECT_TRUE(orca_->wait_until_said(words, from, 60s))
-        << "after the draw, Orca never said \"" << words << "\"";
+    enter_and_hear(name, words, from);
   }
 
   // The same with `name` pasted from another program, as characters beyond
@@ -83,17 +77,27 @@ protected:
   std::string paste_and_draw(const std::string &name,
                              const std::string &words) {
     const auto owner = offer_clipboard_text(name, session_->env);
+    copied_ = name;
     const std::size_t from = orca_->said().size();
-    for (const char *key : {"ctrl+v", "Return"}) {
-      EXPECT_EQ(run_command_or_fail({"xdotool", "key", key}, session_->env)
-                    .exit_status,
-                0);
-    }
-    copied_ = session_->wait_for_clipboard_change(name, 30s);
+    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "ctrl+v"}, session_->env)
+                  .exit_status,
+              0);
+    enter_and_hear(name, words, from);
+    return copied_;
+  }
+
+  // Presses Enter in the field holding `name` and waits for the draw to
+  // reach the clipboard, and for Orca to say `words` after its `from`th
+  // utterance.
+  void enter_and_hear(const std::string &name, const std::string &words,
+                      std::size_t from) {
+    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "Return"}, session_->env)
+                  .exit_status,
+              0);
+    copied_ = session_->wait_for_clipboard_change(copied_, 30s);
     EXPECT_NE(copied_.find("**" + name + "**"), std::string::npos) << copied_;
     EXPECT_TRUE(orca_->wait_until_said(words, from, 60s))
         << "after the draw, Orca never said \"" << words << "\"";
-    return copied_;
   }
 
   // Everything Orca said from the `from`th utterance on, as one text with
@@ -149,11 +153,6 @@ TEST_F(OrcaListening,
   EXPECT_TRUE(page_lives());
 }
 
-std::string upper(const std::string &text) {
-  g_autofree gchar *up = g_utf8_strup(text.c_str(), -1);
-  return up;
-}
-
 std::string without_spaces(std::string text) {
   std::erase(text, ' ');
   return text;
@@ -172,14 +171,7 @@ std::vector<std::string> spoken_lines(const std::string &prompt) {
     } else if (line.starts_with("- ")) {
       line = line.substr(2);
     }
-    std::string plain;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-      if (line.compare(at, 2, "**") == 0) {
-        ++at;
-      } else {
-        plain += line[at];
-      }
-    }
+    const std::string plain = without_bold_marks(line);
     if (!plain.empty()) {
       lines.push_back(collapse_white_space(plain));
     }

@@ -20,13 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string upper(const std::string &text) {
-  gchar *up = g_utf8_strup(text.c_str(), -1);
-  std::string result = up;
-  g_free(up);
-  return result;
-}
-
 // One thing a screen reader reads: the object's role (with its level, for a
 // heading) and its text.
 struct Reading {
@@ -75,15 +68,8 @@ std::vector<Reading> expected_reading(const std::string &prompt) {
           {"paragraph", collapse_white_space(line.substr(4, end - 4) + ": " +
                                              line.substr(end + 4))});
     } else {
-      std::string plain;
-      for (std::size_t at = 0; at < line.size(); ++at) {
-        if (line.compare(at, 2, "**") == 0) {
-          ++at;
-        } else {
-          plain += line[at];
-        }
-      }
-      expected.push_back({"paragraph", collapse_white_space(plain)});
+      expected.push_back(
+          {"paragraph", collapse_white_space(without_bold_marks(line))});
     }
   }
   return expected;
