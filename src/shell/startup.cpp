@@ -106,25 +106,59 @@ GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
   return build_web_view(box, page_text, std::move(on_message));
 }
 
-// Ends the process at once with status 0 when the window's close is
-// requested, once the clipboard has been handed over. The window never
-// closes itself. Connected before anything runs the main loop (the request
-// filter is compiled on it), so that a close requested during start-up is
-// a close too, and not the default handler's destruction of the window.
-void end_on_close_request(GtkWidget *window, ClipboardBridge &clipboard) {
-  g_signal_connect(
-      window, "delete-event",
-      G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer bridge) -> gboolean {
-        static bool closing = false;
-        if (!closing) {
-          closing = true;
-          static_cast<ClipboardBridge *>(bridge)->finish_handover();
-          std::_Exit(EXIT_SUCCESS);
-        }
-        return TRUE;
-      }),
-      &clipboard);
-}
+// The window's close: it ends the process with status 0 once the clipboard
+// has been handed over; the window never closes itself. Start-up runs the
+// main loop itself while it compiles the request filter, so a close can be
+// requested before start-up is done: it then waits until start-up has
+// finished and cleaned up after itself, instead of leaving a half-built app
+// (or its scratch folder) behind.
+class Closing {
+public:
+  explicit Closing(ClipboardBridge &clipboard) : clipboard_(clipboard) {}
+
+  // Connected before anything runs the main loop, so that a close requested
+  // during start-up is a close too, and not the default handler's
+  // destruction of the window.
+  void follow(GtkWidget *window) {
+    g_signal_connect(
+        window, "delete-event",
+        G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer self) -> gboolean {
+          static_cast<Closing *>(self)->request();
+          return TRUE;
+        }),
+        this);
+  }
+
+  // Start-up is done: a close already requested ends the app now.
+  void started() {
+    starting_ = false;
+    if (requested_) {
+      end();
+    }
+  }
+
+private:
+  void request() {
+    // A second request, while the hand-over runs the main loop or start-up
+    // still runs, changes nothing.
+    if (requested_) {
+      return;
+    }
+    requested_ = true;
+    if (!starting_) {
+      end();
+    }
+  }
+
+  [[noreturn]] void end() {
+    clipboard_.finish_handover();
+    std::_Exit(EXIT_SUCCESS);
+  }
+
+  ClipboardBridge &clipboard_;
+  bool starting_ = true;
+  bool requested_ = false;
+};
 
 // Runs the main loop until the window's close is requested.
 [[noreturn]] void run_until_close(GtkApplication *app, GtkWidget *window) {
@@ -168,7 +202,8 @@ int run_app(const StartupSwapPoints &steps) {
   }
 
   ClipboardBridge clipboard(GTK_WINDOW(window));
-  end_on_close_request(window, clipboard);
+  Closing closing(clipboard);
+  closing.follow(window);
   Announcer announcer(box);
   GtkWidget *view = steps.create_web_view(
       box, page_text,
@@ -187,6 +222,7 @@ int run_app(const StartupSwapPoints &steps) {
   add_window_shortcuts(app, GTK_APPLICATION_WINDOW(window),
                        WEBKIT_WEB_VIEW(view));
   rest_caret_after_input(WEBKIT_WEB_VIEW(view));
+  closing.started();
   run_until_close(app, window);
 }
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vortema {
 namespace {
@@ -27,8 +30,7 @@ GtkWidget *no_web_view(GtkBox *, const std::string &, PageMessageHandler,
 }
 
 // The close of the window is requested, and the main loop runs, before the
-// web view is built: as when a close request arrives while the web view's
-// request filter is compiled.
+// web view is built.
 GtkWidget *web_view_after_a_close_request(GtkBox *box,
                                           const std::string &page_text,
                                           PageMessageHandler on_message,
@@ -36,6 +38,17 @@ GtkWidget *web_view_after_a_close_request(GtkBox *box,
   gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(box))));
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
+  return standard_swap_points().create_web_view(box, page_text,
+                                                std::move(on_message), error);
+}
+
+// The close of the window is requested just before the web view is built,
+// so that it arrives while the web view's request filter is compiled.
+GtkWidget *web_view_during_a_close_request(GtkBox *box,
+                                           const std::string &page_text,
+                                           PageMessageHandler on_message,
+                                           GError **error) {
+  gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(box))));
   return standard_swap_points().create_web_view(box, page_text,
                                                 std::move(on_message), error);
 }
@@ -95,6 +108,38 @@ TEST_F(StartupFailure, ACloseRequestedWhileStartingEndsWithStatusZero) {
   StartupSwapPoints steps = standard_swap_points();
   steps.create_web_view = web_view_after_a_close_request;
   EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(0), "^$");
+}
+
+// The close waits until start-up is done, which leaves no scratch folder of
+// the request filter behind.
+TEST_F(StartupFailure,
+       ACloseRequestedWhileTheFilterIsMadeLeavesNoFolderBehind) {
+  // The death test's child runs this test again up to its statement: it
+  // finds the temporary folder through the environment.
+  const char *inherited = std::getenv("VORTEMA_TEST_TMPDIR");
+  g_autofree gchar *made =
+      inherited != nullptr ? nullptr
+                           : g_dir_make_tmp("vortema-startup-XXXXXX", nullptr);
+  const std::string scratch = inherited != nullptr ? inherited : made;
+  setenv("VORTEMA_TEST_TMPDIR", scratch.c_str(), 1);
+  const char *tmpdir = std::getenv("TMPDIR");
+  const std::string before = tmpdir != nullptr ? tmpdir : "";
+  setenv("TMPDIR", scratch.c_str(), 1);
+  StartupSwapPoints steps = standard_swap_points();
+  steps.create_web_view = web_view_during_a_close_request;
+  EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(0), "^$");
+  if (tmpdir != nullptr) {
+    setenv("TMPDIR", before.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  unsetenv("VORTEMA_TEST_TMPDIR");
+  std::vector<std::string> left;
+  for (const auto &entry : std::filesystem::directory_iterator(scratch)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{});
+  std::filesystem::remove_all(scratch);
 }
 
 } // namespace
