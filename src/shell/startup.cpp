@@ -115,6 +115,11 @@ GtkWidget *create_page_view(GtkBox *box, const std::string &page_text,
 class Closing {
 public:
   explicit Closing(ClipboardBridge &clipboard) : clipboard_(clipboard) {}
+  // The window's handler holds on to this object.
+  Closing(const Closing &) = delete;
+  Closing &operator=(const Closing &) = delete;
+  Closing(Closing &&) = delete;
+  Closing &operator=(Closing &&) = delete;
 
   // Connected before anything runs the main loop, so that a close requested
   // during start-up is a close too, and not the default handler's
