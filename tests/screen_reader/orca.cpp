@@ -52,9 +52,8 @@ std::vector<std::string> utterances(const std::string &log) {
 }
 
 std::string spoken_words(const std::string &text) {
-  g_autofree gchar *folded = g_utf8_casefold(text.c_str(), -1);
   std::string words = " ";
-  for (const gchar *at = folded; *at != '\0'; at = g_utf8_next_char(at)) {
+  for (const gchar *at = text.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
     if (g_unichar_isalnum(g_utf8_get_char(at))) {
       words.append(at, static_cast<const gchar *>(g_utf8_next_char(at)));
     } else if (words.back() != ' ') {

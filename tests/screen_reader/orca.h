@@ -42,10 +42,9 @@ private:
 std::vector<std::string> utterances(const std::string &log);
 
 // A text as far as Orca's words can be held against it: its runs of letters
-// and digits, in lower case, each with a space before and after it. Orca
-// leaves punctuation out or parts a text at it (".NET MAUI" comes as "NET
-// MAUI", "Serilog (.NET)" as "Serilog (. NET)" when it reads by sentence),
-// and says a heading in the upper case that it shows.
+// and digits, each with a space before and after it. Orca leaves punctuation
+// out or parts a text at it (".NET MAUI" comes as "NET MAUI", "Serilog
+// (.NET)" as "Serilog (. NET)" when it reads by sentence).
 std::string spoken_words(const std::string &text);
 
 // Whether `heard` holds `words`, compared on their spoken words.

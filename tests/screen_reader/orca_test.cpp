@@ -179,11 +179,15 @@ protected:
     const std::string read = spoken_words(said_since(from));
     EXPECT_TRUE(read.starts_with(spoken_words("plus " + first)))
         << said_since(from);
-    // Every line of the mandate, in order.
+    // Every line of the mandate, in order, the headings as shown.
     std::size_t at = 0;
     for (const auto &line : lines) {
-      const std::string words = spoken_words(line);
-      const auto found = read.find(words, at);
+      std::string words = spoken_words(line);
+      std::size_t found = read.find(words, at);
+      if (found == std::string::npos) {
+        words = spoken_words(upper(line));
+        found = read.find(words, at);
+      }
       ASSERT_NE(found, std::string::npos)
           << "never heard, in its place: " << line
           << "\nheard: " << said_since(from);
@@ -286,7 +290,11 @@ TEST_F(OrcaListening, ParagraphKeyReadsEveryBlockOfTheMandateInOrder) {
         run_command_or_fail({"xdotool", "key", "p"}, session_->env).exit_status,
         0);
     const bool heard = testbed::poll_until(
-        [&] { return speaks(said_since(from), first); }, 20s);
+        [&] {
+          const std::string said = said_since(from);
+          return speaks(said, first) || speaks(said, upper(first));
+        },
+        20s);
     ASSERT_TRUE(heard) << "heard: " << said_since(from);
   }
   EXPECT_TRUE(page_lives());

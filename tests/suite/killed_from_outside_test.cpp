@@ -4,9 +4,11 @@
 #include "child_process.h"
 #include "poll_until.h"
 #include "process_tree.h"
+#include "run_command.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <unistd.h>
@@ -83,8 +85,12 @@ TEST_P(KilledFromOutside, LeavesNothingRunning) {
         }
         for (const int process :
              testbed::processes_with_variable("VORTEMA_KILLED_TEST", mark)) {
-          left.push_back({process, testbed::start_time_of(process),
-                          testbed::process_name(process)});
+          if (std::ranges::none_of(left, [&](const Seen &seen) {
+                return seen.pid == process;
+              })) {
+            left.push_back({process, testbed::start_time_of(process),
+                            testbed::process_name(process)});
+          }
         }
         return left.empty();
       },
@@ -114,6 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
                "OrcaListening.SayAllReadsTheWholeMandateInOrderFromEachPlace",
                "metacity"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A command still running after its time is ended with what it started,
+// which could hold its output open and keep the wait for it from ending.
+TEST(CommandPastItsTime, EndsWithWhatItStarted) {
+  const std::string mark = std::to_string(getpid()) + "-command";
+  const auto result =
+      testbed::run_command({"sh", "-c", "sleep 600 & sleep 600"},
+                           {{"VORTEMA_KILLED_TEST", mark}}, 1s);
+  EXPECT_NE(result.failure, "");
+  EXPECT_EQ(result.exit_status, -1);
+  std::vector<int> left;
+  testbed::poll_until(
+      [&] {
+        left = testbed::processes_with_variable("VORTEMA_KILLED_TEST", mark);
+        return left.empty();
+      },
+      10s, 100ms);
+  EXPECT_EQ(left, std::vector<int>{});
+}
 
 } // namespace
 } // namespace vortema::testing
