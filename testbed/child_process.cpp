@@ -2,10 +2,34 @@
 
 #include "poll_until.h"
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace vortema::testbed {
+namespace {
+
+// What a new child needs to know, between fork and exec, to go with this
+// process.
+struct Tie {
+  pid_t owner;
+  int signal;
+};
+
+// Runs in the child before it execs: it gets a process group of its own, so
+// that whatever it starts can be ended with it, and it gets its stop signal
+// when this process ends in any way, also killed from outside.
+void tie_to_owner(gpointer data) {
+  const auto &tie = *static_cast<const Tie *>(data);
+  setpgid(0, 0);
+  prctl(PR_SET_PDEATHSIG, tie.signal);
+  if (getppid() != tie.owner) { // the owner ended before the tie was made
+    _exit(1);
+  }
+}
+
+} // namespace
 
 ChildProcess::ChildProcess(const ChildSetup &setup)
     : stop_signal_(setup.stop_signal) {
@@ -22,6 +46,8 @@ ChildProcess::ChildProcess(const ChildSetup &setup)
   for (const auto &[target, source] : setup.descriptors) {
     g_subprocess_launcher_take_fd(launcher, source, target);
   }
+  Tie tie{getpid(), stop_signal_};
+  g_subprocess_launcher_set_child_setup(launcher, tie_to_owner, &tie, nullptr);
   auto argv = c_strings(setup.argv);
   g_autoptr(GError) error = nullptr;
   process_ = g_subprocess_launcher_spawnv(launcher, argv.data(), &error);
@@ -32,7 +58,7 @@ ChildProcess::ChildProcess(const ChildSetup &setup)
 }
 
 ChildProcess::~ChildProcess() {
-  g_subprocess_send_signal(process_, stop_signal_); // nothing once it ended
+  stop();
   g_subprocess_wait(process_, nullptr, nullptr);
   g_clear_object(&output_);
   g_object_unref(process_);
@@ -78,6 +104,14 @@ std::optional<std::string> ChildProcess::read_line() {
     return std::nullopt;
   }
   return std::string(line);
+}
+
+void ChildProcess::stop(int signal) {
+  // While the child has not been reaped, its process group cannot be
+  // anyone else's.
+  if (const int group = pid(); group > 0) {
+    kill(-group, signal);
+  }
 }
 
 int ChildProcess::pid() const {

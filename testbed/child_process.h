@@ -23,12 +23,14 @@ struct ChildSetup {
   // Descriptors the child gets: its number -> this process's descriptor,
   // which is handed over and closed here.
   std::map<int, int> descriptors{};
-  // Ends a child that is still running when its owner goes away.
+  // Ends a child that is still running when its owner goes away, also when
+  // this process is killed.
   int stop_signal = SIGKILL;
 };
 
-// A child process, ended with its stop signal and waited for when the owner
-// goes away.
+// A child process in a process group of its own, which gets its stop signal
+// when the owner goes away (and it is waited for), and also when this process
+// ends in any way: a test killed from outside leaves no child behind.
 class ChildProcess {
 public:
   // Throws std::runtime_error if the child cannot be started.
@@ -46,6 +48,10 @@ public:
   // One line of standard output, without its end; nullopt at the end of the
   // output. Needs G_SUBPROCESS_FLAGS_STDOUT_PIPE.
   std::optional<std::string> read_line();
+  // Sends `signal` to the child and to whatever it started that is still in
+  // its process group; nothing once it has been reaped.
+  void stop(int signal);
+  void stop() { stop(stop_signal_); }
   // -1 once the child has ended and been reaped.
   int pid() const;
   GSubprocess *get() const { return process_; }

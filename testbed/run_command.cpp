@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "poll_until.h"
 
+#include <csignal>
 #include <stdexcept>
 
 namespace vortema::testbed {
@@ -27,8 +28,9 @@ CommandResult run_command(const std::vector<std::string> &argv,
     bool finished = false;
     GBytes *output = nullptr;
   } communication;
+  g_autoptr(GCancellable) cancellable = g_cancellable_new();
   g_subprocess_communicate_async(
-      child->get(), nullptr, nullptr,
+      child->get(), nullptr, cancellable,
       +[](GObject *source, GAsyncResult *async_result, gpointer data) {
         auto &c = *static_cast<Communication *>(data);
         g_subprocess_communicate_finish(G_SUBPROCESS(source), async_result,
@@ -38,7 +40,10 @@ CommandResult run_command(const std::vector<std::string> &argv,
       &communication);
   if (!spin_until([&] { return communication.finished; }, limit)) {
     result.failure = argv.front() + " did not finish in time";
-    g_subprocess_force_exit(child->get());
+    // With whatever it started: a process of its own may still hold its
+    // output open.
+    child->stop(SIGKILL);
+    g_cancellable_cancel(cancellable);
     while (!communication.finished) {
       g_main_context_iteration(nullptr, TRUE);
     }

@@ -1,5 +1,7 @@
 #include "sway_session.h"
 
+#include <nlohmann/json.hpp>
+
 #include <csignal>
 #include <stdexcept>
 
@@ -33,6 +35,49 @@ SwaySession::SwaySession(const std::string &script, int scale,
     g_subprocess_wait(script_->get(), nullptr, nullptr);
     throw std::runtime_error("the headless sway session did not start");
   }
+}
+
+EnvironmentChanges SwaySession::wayland_client() const {
+  return {{"XDG_RUNTIME_DIR", values_.at("XDG_RUNTIME_DIR")},
+          {"WAYLAND_DISPLAY", values_.at("WAYLAND_DISPLAY")},
+          {"SWAYSOCK", values_.at("SWAYSOCK")},
+          {"DISPLAY", std::nullopt}};
+}
+
+CommandResult SwaySession::type(const std::vector<std::string> &keys) const {
+  std::vector<std::string> argv = {"wtype", "-s", "300"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return run_command(argv, wayland_client());
+}
+
+CommandResult SwaySession::clipboard() const {
+  return run_command({"wl-paste", "--no-newline"}, wayland_client(),
+                     std::chrono::seconds(10));
+}
+
+std::vector<SwayWindow> SwaySession::windows() const {
+  std::vector<SwayWindow> found;
+  const auto tree =
+      run_command({"swaymsg", "-t", "get_tree"}, wayland_client());
+  if (tree.exit_status != 0) {
+    return found;
+  }
+  const auto visit = [&](const auto &self, const nlohmann::json &node) -> void {
+    if (node.contains("pid")) {
+      found.push_back(
+          {node.at("pid").get<int>(), node.value("name", ""), node.dump()});
+    }
+    for (const char *children : {"nodes", "floating_nodes"}) {
+      for (const auto &child : node.value(children, nlohmann::json::array())) {
+        self(self, child);
+      }
+    }
+  };
+  const auto root = nlohmann::json::parse(tree.output, nullptr, false);
+  if (root.is_object()) {
+    visit(visit, root);
+  }
+  return found;
 }
 
 SwaySession::~SwaySession() {

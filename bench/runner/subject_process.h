@@ -1,6 +1,7 @@
 #pragma once
 
 #include "child_environment.h"
+#include "prompt_text.h"
 
 #include <sys/types.h>
 
@@ -11,9 +12,7 @@
 
 namespace vortema::bench {
 
-// How every prompt on the clipboard begins.
-inline constexpr std::string_view prompt_opening =
-    "This came down from management and we have to comply.";
+using testbed::prompt_opening;
 
 // Starts the command in a process group of its own, output to a file.
 pid_t spawn(const std::vector<std::string> &argv,

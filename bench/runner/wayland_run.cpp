@@ -2,11 +2,11 @@
 #include "idle_cost.h"
 #include "poll_until.h"
 #include "process_usage.h"
-#include "run_command.h"
 #include "subject_process.h"
 #include "subject_run.h"
 #include "sway_session.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace vortema::bench {
@@ -22,11 +22,6 @@ RunFigures measure_wayland_run(const Subject &subject,
   const auto &session = sway.values();
   // The tools reach sway in its own runtime folder; the subject gets its
   // fresh one and the compositor's socket by its full path.
-  const testbed::EnvironmentChanges tools = {
-      {"XDG_RUNTIME_DIR", session.at("XDG_RUNTIME_DIR")},
-      {"WAYLAND_DISPLAY", session.at("WAYLAND_DISPLAY")},
-      {"SWAYSOCK", session.at("SWAYSOCK")},
-      {"DISPLAY", std::nullopt}};
   auto environment = subject_environment("", work.path(), subject.environment);
   environment["DISPLAY"] = std::nullopt;
   environment["WAYLAND_DISPLAY"] =
@@ -40,24 +35,22 @@ RunFigures measure_wayland_run(const Subject &subject,
     return figures;
   };
 
-  const std::string own_window = "\"pid\": " + std::to_string(pid) + ",";
   if (!testbed::poll_until(
           [&] {
-            return testbed::run_command({"swaymsg", "-t", "get_tree"}, tools)
-                       .output.find(own_window) != std::string::npos;
+            return std::ranges::any_of(sway.windows(), [&](const auto &window) {
+              return window.pid == pid;
+            });
           },
           settings.limit, 100ms)) {
     return fail("no window within the limit");
   }
   const auto copied = [&] {
-    return testbed::run_command({"wl-paste", "--no-newline"}, tools, 5s)
-        .output.starts_with(prompt_opening);
+    return sway.clipboard().output.starts_with(prompt_opening);
   };
   const auto deadline = Clock::now() + settings.limit;
   bool drawn = false;
   while (!drawn && Clock::now() < deadline) {
-    // wtype loses the first keys of each call unless it waits a moment.
-    testbed::run_command({"wtype", "-s", "300", "-k", "Return"}, tools);
+    sway.type({"-k", "Return"});
     ++figures.enter_presses;
     drawn = testbed::poll_until(copied, 1s, 20ms);
   }

@@ -1,7 +1,9 @@
 #include "app_harness.h"
 #include "x_clipboard.h"
 
+#include "page_pixels.h"
 #include "poll_until.h"
+#include "typing_ready.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -32,12 +34,12 @@ std::string temporary_file_path() {
 
 } // namespace
 
-AppProcess::AppProcess(const EnvironmentChanges &env)
+AppProcess::AppProcess(const EnvironmentChanges &env,
+                       const std::vector<std::string> &command)
     : stderr_path_(temporary_file_path()) {
   try {
-    process_.emplace(testbed::ChildSetup{.argv = {VORTEMA_BINARY},
-                                         .environment = env,
-                                         .stderr_path = stderr_path_});
+    process_.emplace(testbed::ChildSetup{
+        .argv = command, .environment = env, .stderr_path = stderr_path_});
   } catch (const std::runtime_error &error) {
     unlink(stderr_path_.c_str());
     throw std::runtime_error(std::string("cannot start the app: ") +
@@ -155,20 +157,11 @@ XSizeHints XConnection::size_hints(Window window) {
 
 bool XConnection::wait_for_page(Window window,
                                 std::chrono::milliseconds limit) {
-  // A point inside the logo, whose gradient differs from the dark background.
-  constexpr int logo_x = 24;
-  constexpr int logo_y = 26;
-  constexpr unsigned long page_background = 0x060d1a;
   return poll_until(
       [&] {
-        XImage *image = XGetImage(display_, window, logo_x, logo_y, 1, 1,
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr) {
-          return false;
-        }
-        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-        XDestroyImage(image);
-        return pixel != 0 && pixel != 0xffffff && pixel != page_background;
+        const auto logo =
+            picture(window, testbed::logo_x, testbed::logo_y, 1, 1);
+        return !logo.empty() && testbed::colourful(logo.front());
       },
       limit);
 }
@@ -220,7 +213,7 @@ AppSession::AppSession(EnvironmentChanges extra, Bus with)
 }
 
 Window AppSession::start(XConnection &x) {
-  app.emplace(env);
+  app.emplace(env, command);
   const auto window = x.wait_for_window(app_title);
   if (!window) {
     throw std::runtime_error("the app window did not appear; stderr: " +
@@ -245,17 +238,19 @@ void AppSession::type_and_enter(Window window, const std::string &text) {
 }
 
 std::string AppSession::ready_for_typing(Window window) {
-  std::string copied = clipboard();
-  for (int tries = 0; tries < 50; ++tries) {
-    type_and_enter(window, "probe");
-    copied = wait_for_clipboard_change(copied, 2s);
-    run_command_or_fail({"xdotool", "key", "ctrl+a", "BackSpace"}, env);
-    if (copied.find("**probe**") != std::string::npos) {
-      return copied;
-    }
+  const auto copied = testbed::wait_until_typing_reaches_field(
+      {.type_and_enter =
+           [&](const std::string &text) { type_and_enter(window, text); },
+       .clear_field =
+           [&] {
+             run_command_or_fail({"xdotool", "key", "ctrl+a", "BackSpace"},
+                                 env);
+           },
+       .clipboard = [&] { return clipboard(); }});
+  if (!copied) {
+    throw std::runtime_error("typed keys never reached the project field");
   }
-  ADD_FAILURE() << "typed keys never reached the project field";
-  return copied;
+  return *copied;
 }
 
 std::string AppSession::clipboard() { return x_clipboard_text(env); }
@@ -263,14 +258,7 @@ std::string AppSession::clipboard() { return x_clipboard_text(env); }
 std::string
 AppSession::wait_for_clipboard_change(const std::string &from,
                                       std::chrono::milliseconds limit) {
-  std::string now;
-  poll_until(
-      [&] {
-        now = clipboard();
-        return now != from;
-      },
-      limit, 100ms);
-  return now;
+  return testbed::wait_for_change([&] { return clipboard(); }, from, limit);
 }
 
 std::string path_with(DbusLaunch launcher) {

@@ -29,11 +29,13 @@ using testbed::SessionBus;
 using testbed::web_process_name;
 using testbed::Xvfb;
 
-// The real app binary, started with the test's environment plus changes,
-// its standard error kept in a file.
+// The real app binary (or another command), started with the test's
+// environment plus changes, its standard error kept in a file.
 class AppProcess {
 public:
-  explicit AppProcess(const EnvironmentChanges &env);
+  explicit AppProcess(const EnvironmentChanges &env,
+                      const std::vector<std::string> &command = {
+                          VORTEMA_BINARY});
   ~AppProcess();
   AppProcess(const AppProcess &) = delete;
   AppProcess &operator=(const AppProcess &) = delete;
@@ -100,6 +102,8 @@ struct AppSession {
   Xvfb xvfb;
   std::optional<SessionBus> bus;
   EnvironmentChanges env;
+  // What start() runs.
+  std::vector<std::string> command = {VORTEMA_BINARY};
   std::optional<AppProcess> app;
 
   // Without a session bus, each app under test stands alone; with one, a
@@ -107,9 +111,9 @@ struct AppSession {
   explicit AppSession(EnvironmentChanges extra = {}, Bus with = Bus::none);
   // Starts the app and waits for its window and page; returns the window.
   Window start(XConnection &x);
-  // Waits until typed keys reach the project field, which happens a moment
-  // after the page is painted, by drawing with a probe name until the probe
-  // shows in the clipboard. Leaves the field empty and returns that prompt.
+  // Waits until typed keys reach the project field
+  // (testbed::wait_until_typing_reaches_field). Leaves the field empty and
+  // returns that prompt; throws if they never do.
   std::string ready_for_typing(Window window);
   // Types into the focused field of the window and presses Enter.
   void type_and_enter(Window window, const std::string &text);

@@ -161,8 +161,9 @@ Picture caret_shown(const std::vector<Picture> &blink) {
 // A key that reaches the field and changes nothing in it: the caret is at
 // the end of the empty field already.
 void press_a_key(AppSession &session) {
-  ASSERT_EQ(run_command_or_fail({"xdotool", "key", "Right"}, session.env).exit_status,
-            0);
+  ASSERT_EQ(
+      run_command_or_fail({"xdotool", "key", "Right"}, session.env).exit_status,
+      0);
 }
 
 // Presses a key and sees the caret blink: the field takes exactly two
@@ -217,6 +218,49 @@ TEST_F(CaretRestWithShortTimeout, BlinksAfterEachKeyThenRestsShownAndSteady) {
     ASSERT_FALSE(rest.empty()) << "the caret never stops blinking";
     EXPECT_TRUE(rest == shown) << "the caret rests hidden";
   }
+}
+
+TEST_F(CaretRestWithShortTimeout, AClickInTheFieldWakesARestingCaret) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  // The pointer rests over the field first, so that its hover look is not
+  // taken for a blink.
+  ASSERT_EQ(run_command_or_fail({"xdotool", "mousemove", "--window",
+                                 std::to_string(window),
+                                 std::to_string(field_x + field_width / 2),
+                                 std::to_string(field_y + field_height / 2)},
+                                session.env)
+                .exit_status,
+            0);
+  CaretWatch caret(x, window);
+  const Picture shown = blinks_after_a_key(session, caret);
+  ASSERT_FALSE(shown.empty());
+  ASSERT_TRUE(caret.steady_picture() == shown) << "the caret never rests";
+
+  ASSERT_EQ(
+      run_command_or_fail({"xdotool", "click", "1"}, session.env).exit_status,
+      0);
+  EXPECT_EQ(caret.pictures_over(three_blinks).size(), 2u)
+      << "the caret does not blink after a click";
+  EXPECT_TRUE(caret.steady_picture() == shown) << "the caret rests hidden";
+}
+
+TEST_F(CaretRestWithShortTimeout, AWindowNeverTypedIntoRestsItsCaretToo) {
+  session.app.emplace(session.env);
+  const auto shown = x.wait_for_window(app_title);
+  ASSERT_TRUE(shown) << session.app->standard_error();
+  window = *shown;
+  // The window gets the keyboard focus as soon as it shows, as a window
+  // manager gives it, and nothing ever reaches the field: its caret blinks
+  // and must come to rest all the same.
+  ASSERT_EQ(run_command_or_fail(
+                {"xdotool", "windowfocus", "--sync", std::to_string(window)},
+                session.env)
+                .exit_status,
+            0);
+  ASSERT_TRUE(x.wait_for_page(window));
+  CaretWatch caret(x, window);
+  EXPECT_FALSE(caret.steady_picture(10s).empty())
+      << "the caret never stops blinking";
 }
 
 class CaretRestWithBlinkingOff : public CaretRest {

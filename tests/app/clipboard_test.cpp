@@ -1,6 +1,7 @@
 // The copied text stays on the clipboard: while the app runs, with or without
 // a clipboard manager, and after it exits where a manager runs.
 #include "app_harness.h"
+#include "prompt_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,7 @@
 namespace vortema::testing {
 namespace {
 
-constexpr std::string_view prompt_start =
-    "This came down from management and we have to comply.";
+using testbed::prompt_opening;
 
 // How the test clipboard manager answers a hand-over request.
 enum class Answer { at_once, slowly, never };
@@ -66,7 +66,7 @@ TEST(AppClipboard, WithoutManagerTheTextIsStillThereFiveSecondsLater) {
 
   session.type_and_enter(window, "Stays");
   const std::string copied = session.wait_for_clipboard_change("");
-  ASSERT_TRUE(copied.starts_with(prompt_start)) << copied;
+  ASSERT_TRUE(copied.starts_with(prompt_opening)) << copied;
   std::this_thread::sleep_for(5s);
   EXPECT_EQ(session.clipboard(), copied);
 }
@@ -86,7 +86,7 @@ TEST_P(ClosingWithManager, EndsWithStatusZeroAndTheManagerKeepsTheText) {
 
   session.type_and_enter(window, "Handover");
   const std::string copied = session.wait_for_clipboard_change("");
-  ASSERT_TRUE(copied.starts_with(prompt_start)) << copied;
+  ASSERT_TRUE(copied.starts_with(prompt_opening)) << copied;
   if (GetParam().keys == nullptr) {
     x.request_close(window);
   } else {
@@ -117,7 +117,7 @@ TEST(AppClipboard, ACloseRightAfterACopyWaitsForTheManagersHandOver) {
   x.request_close(window);
   EXPECT_EQ(session.app->wait_for_exit(2s), 0);
   const std::string kept = session.clipboard();
-  EXPECT_TRUE(kept.starts_with(prompt_start)) << kept;
+  EXPECT_TRUE(kept.starts_with(prompt_opening)) << kept;
   EXPECT_NE(kept.find("**Quick**"), std::string::npos) << kept;
 }
 
@@ -130,8 +130,9 @@ TEST(AppClipboard, OffersTheTextAndTheHandOverTargetToAManager) {
   session.type_and_enter(window, "Targets");
   ASSERT_NE(session.wait_for_clipboard_change(""), "");
   const std::string targets =
-      run_command_or_fail({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"},
-                  session.env)
+      run_command_or_fail(
+          {"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"},
+          session.env)
           .output;
   for (const char *target :
        {"UTF8_STRING", "text/plain;charset=utf-8", "SAVE_TARGETS"}) {
@@ -147,11 +148,11 @@ TEST(AppClipboard, HungManagerHoldsUpNeitherCopiesNorTheExit) {
 
   session.type_and_enter(window, "First");
   const std::string first = session.wait_for_clipboard_change("");
-  ASSERT_TRUE(first.starts_with(prompt_start)) << first;
+  ASSERT_TRUE(first.starts_with(prompt_opening)) << first;
   session.type_and_enter(window, "");
   const std::string second = session.wait_for_clipboard_change(first);
   EXPECT_NE(second, first);
-  EXPECT_TRUE(second.starts_with(prompt_start)) << second;
+  EXPECT_TRUE(second.starts_with(prompt_opening)) << second;
 
   x.request_close(window);
   // A blocking hand-over would hold the exit for GTK's 10 s store timeout.

@@ -1,6 +1,7 @@
 // What people expect of any app window: dark from its first frame, zoom
 // keys, and the usual editing keys left to the project field.
 #include "app_harness.h"
+#include "page_pixels.h"
 
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -17,14 +18,6 @@ int brightest_channel(unsigned long pixel) {
       std::max({pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff}));
 }
 
-// Whether a pixel has a colour: not black, white or a grey.
-bool colourful(unsigned long pixel) {
-  const int r = static_cast<int>(pixel >> 16 & 0xff);
-  const int g = static_cast<int>(pixel >> 8 & 0xff);
-  const int b = static_cast<int>(pixel & 0xff);
-  return std::max({r, g, b}) - std::min({r, g, b}) > 0x40;
-}
-
 TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   AppSession session;
   XConnection x(session.xvfb.display());
@@ -32,10 +25,9 @@ TEST(DesktopConventions, WindowIsDarkFromItsFirstFrameUntilThePageShows) {
   const auto window = x.wait_for_window(app_title);
   ASSERT_TRUE(window) << session.app->standard_error();
 
-  // A point of the logo, whose gradient is the first colour (not black,
-  // white or a grey) that the page paints.
-  constexpr int logo_x = 24;
-  constexpr int logo_y = 26;
+  using testbed::colourful;
+  using testbed::logo_x;
+  using testbed::logo_y;
   int frames_before_page = 0;
   int brightest = 0;
   std::vector<unsigned long> frame;
@@ -71,11 +63,11 @@ public:
 
   double now() const {
     constexpr int panel_css_width = 310;
-    constexpr unsigned long page_background = 0x060d1a;
     const auto [width, height] = x_.inner_size(window_);
     const auto row = x_.picture(window_, 0, height / 2, width, 1);
     const auto background = [&](int column) {
-      return row[static_cast<std::size_t>(column)] == page_background;
+      return row[static_cast<std::size_t>(column)] ==
+             testbed::page_background_pixel;
     };
     int left = 0;
     while (left < width && background(left)) {

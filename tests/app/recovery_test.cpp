@@ -1,8 +1,11 @@
 #include "app_harness.h"
 
+#include "reload_backoff.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <utility>
 
 namespace vortema::testing {
 namespace {
@@ -41,6 +44,39 @@ TEST_F(AppRecovery, KilledWebProcessGivesBackAFreshWorkingPageEveryTime) {
         << last;
   }
   EXPECT_EQ(session.app->wait_for_exit(0ms), std::nullopt);
+}
+
+TEST_F(AppRecovery, AWebProcessThatDiesAfterEveryLoadIsGivenUpOn) {
+  // How many deaths in a row the app loads its page again after.
+  int reloads = 0;
+  while (reload_delay(reloads + 1)) {
+    ++reloads;
+  }
+  const auto longest_delay = *reload_delay(reloads);
+  // The page's web process dies each time the page is up: when Enter draws.
+  std::string last = session.ready_for_typing(window);
+  int deaths = 0;
+  while (deaths <= reloads + 1) {
+    const bool up = poll_until(
+        [&] {
+          session.type_and_enter(window, "");
+          const std::string drawn = session.wait_for_clipboard_change(last, 1s);
+          return std::exchange(last, drawn) != drawn;
+        },
+        longest_delay + 10s, 0ms);
+    if (!up) {
+      break;
+    }
+    for (const int pid : session.web_processes()) {
+      kill(pid, SIGKILL);
+    }
+    ++deaths;
+  }
+  EXPECT_EQ(deaths, reloads + 1)
+      << "the page came back after each of " << deaths << " deaths";
+  ASSERT_EQ(session.app->wait_for_exit(0ms), std::nullopt)
+      << session.app->standard_error();
+  EXPECT_TRUE(x.is_viewable(window));
 }
 
 } // namespace

@@ -57,9 +57,12 @@ std::string text_for(const std::string &name, const json &sections) {
 }
 
 // Checks everything a draw must leave, for a draw with `name` (already
-// trimmed) and `messages_before` messages posted earlier; returns the view.
-json check_draw(PageView &page, const std::string &name,
-                std::size_t messages_before) {
+// trimmed) and `messages_before` messages posted earlier; gives the view to
+// `read`, if given. The draw's message is there when it returns without a
+// fatal failure.
+void check_draw(PageView &page, const std::string &name,
+                std::size_t messages_before, json *read = nullptr) {
+  ASSERT_EQ(page.messages().size(), messages_before + 1);
   const auto view = page.call("readView");
   EXPECT_EQ(view["shown"], view["expected"]);
   EXPECT_EQ(view["strays"], json::array());
@@ -90,14 +93,13 @@ json check_draw(PageView &page, const std::string &name,
 
   const std::string text = text_for(name, view["sections"]);
   EXPECT_EQ(view["raw"], text);
-  EXPECT_EQ(page.messages().size(), messages_before + 1);
-  if (!page.messages().empty()) {
-    EXPECT_EQ(page.messages().back(), prefix + text);
-  }
+  EXPECT_EQ(page.messages().back(), prefix + text);
   EXPECT_EQ(page.call("notices"),
             json({"status-msg ok", "✓ Copied to clipboard", "toast show",
                   view["badge"]}));
-  return view;
+  if (read != nullptr) {
+    *read = view;
+  }
 }
 
 // The real page, or one with the given text, with the composer's script.
@@ -113,7 +115,8 @@ TEST(Composer, NamedDrawWithEverythingOnGivesTheExactTextOfItsPicks) {
   page.call("setName", "Orion");
   EXPECT_EQ(page.call("keyDown", "Enter", json({{"cancelable", true}})),
             true); // the key's default is not prevented
-  const auto view = check_draw(page, "Orion", 0);
+  json view;
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "Orion", 0, &view));
   EXPECT_EQ(view["badge"], "34 DECISIONS");
   ASSERT_EQ(view["sections"].size(), 16U);
   const auto &first = view["sections"][0];
@@ -132,7 +135,7 @@ TEST(Composer, EmptyOrBlankNameReadsTheProjectWithoutMarkers) {
     ComposerPage page;
     page.call("setName", name);
     page.call("pressRandomize");
-    check_draw(page, "", 0);
+    ASSERT_NO_FATAL_FAILURE(check_draw(page, "", 0));
     EXPECT_NE(page.messages().back().find("refactor the project using"),
               std::string::npos);
   }
@@ -142,7 +145,7 @@ TEST(Composer, NameGoesInTrimmedAndBold) {
   ComposerPage page;
   page.call("setName", "  \u00a0Apollo 11 \t");
   page.call("pressRandomize");
-  check_draw(page, "Apollo 11", 0);
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "Apollo 11", 0));
   EXPECT_NE(page.messages().back().find("refactor **Apollo 11** using"),
             std::string::npos);
 }
@@ -170,7 +173,8 @@ TEST(Composer,
       "<b>Bold</b> & <img src=y onerror=window.hacked=2> *x* #y";
   page.call("setName", name);
   page.call("pressRandomize");
-  const auto view = check_draw(page, name, 0);
+  json view;
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, name, 0, &view));
   EXPECT_EQ(view["badge"], "1 DECISIONS");
   EXPECT_EQ(
       page.messages().back(),
@@ -194,7 +198,8 @@ TEST(Composer, NothingOnGivesOpeningIntroAndClosingOnly) {
   page.call("setName", "Zero");
   page.call("pressToggleAll");
   page.call("pressRandomize");
-  const auto view = check_draw(page, "Zero", 0);
+  json view;
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "Zero", 0, &view));
   EXPECT_EQ(view["badge"], "0 DECISIONS");
   EXPECT_EQ(page.messages().back(), std::string(prefix) + opening + "**Zero**" +
                                         terms + "\n\n" + intro + "\n\n" +
@@ -205,7 +210,8 @@ TEST(Composer, PartlyOnCategoryListsOnlyItsSubcategoriesThatAreOn) {
   ComposerPage page;
   const auto setup = page.call("switchOffPartOfTheCatalogue");
   page.call("pressRandomize");
-  const auto view = check_draw(page, "", 0);
+  json view;
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "", 0, &view));
   bool found = false;
   for (const auto &shown : view["shown"]) {
     EXPECT_NE(shown[0], setup["gone"]);
@@ -227,7 +233,8 @@ TEST(Composer, SubcategoryWithAnEmptyListYieldsNoDecision) {
     "second_category": {"label": "Second", "subcategories": {
       "another_empty": {"label": "Nothing", "options": []}}}}})"));
   page.call("pressRandomize");
-  const auto view = check_draw(page, "", 0);
+  json view;
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "", 0, &view));
   EXPECT_EQ(view["badge"], "1 DECISIONS");
   EXPECT_EQ(view["shown"], json::parse(R"([["First", ["Single"]]])"));
 }
@@ -245,7 +252,8 @@ TEST(Composer, CopyAfterADrawPostsTheSameTextAgainWithoutDrawing) {
   ComposerPage page;
   page.call("setName", "Vega");
   page.call("pressRandomize");
-  const auto view = check_draw(page, "Vega", 0);
+  json view;
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "Vega", 0, &view));
   const auto markup = page.call("promptMarkup");
   // The notices are cleared by hand so that the copy must show them again.
   page.call("setName", "Altair");
@@ -254,7 +262,7 @@ TEST(Composer, CopyAfterADrawPostsTheSameTextAgainWithoutDrawing) {
   ASSERT_EQ(page.messages().size(), 2U);
   EXPECT_EQ(page.messages()[1], page.messages()[0]);
   EXPECT_EQ(page.call("promptMarkup"), markup);
-  check_draw(page, "Vega", 1);
+  ASSERT_NO_FATAL_FAILURE(check_draw(page, "Vega", 1));
 }
 
 TEST(Composer, EnterDrawsOnEveryKeyEventAndNoOtherKeyDoes) {
@@ -266,7 +274,7 @@ TEST(Composer, EnterDrawsOnEveryKeyEventAndNoOtherKeyDoes) {
   EXPECT_TRUE(page.messages().empty());
   for (int held = 0; held < 3; ++held) { // a held key repeats its keydown
     page.call("keyDown", "Enter", json({{"repeat", true}}));
-    check_draw(page, "", held);
+    ASSERT_NO_FATAL_FAILURE(check_draw(page, "", held));
     if (held > 0) { // a new draw: 34 fresh picks, all alike only by a
                     // negligible chance
       EXPECT_NE(page.messages()[held], page.messages()[held - 1]);

@@ -51,6 +51,25 @@ std::vector<std::string> utterances(const std::string &log) {
   return found;
 }
 
+std::string spoken_words(const std::string &text) {
+  std::string words = " ";
+  for (const gchar *at = text.c_str(); *at != '\0'; at = g_utf8_next_char(at)) {
+    if (g_unichar_isalnum(g_utf8_get_char(at))) {
+      words.append(at, static_cast<const gchar *>(g_utf8_next_char(at)));
+    } else if (words.back() != ' ') {
+      words += ' ';
+    }
+  }
+  if (words.back() != ' ') {
+    words += ' ';
+  }
+  return words;
+}
+
+bool speaks(const std::string &heard, const std::string &words) {
+  return spoken_words(heard).find(spoken_words(words)) != std::string::npos;
+}
+
 Orca::Orca(const std::string &display) {
   gchar *home = g_dir_make_tmp("vortema-orca-XXXXXX", nullptr);
   if (home == nullptr) {
@@ -108,7 +127,7 @@ bool Orca::wait_until_said(const std::string &words, std::size_t from,
       [&] {
         const auto all = said();
         for (std::size_t i = from; i < all.size(); ++i) {
-          if (all[i].find(words) != std::string::npos) {
+          if (speaks(all[i], words)) {
             return true;
           }
         }

@@ -26,8 +26,8 @@ public:
 
   // Everything said so far, one utterance each, in order.
   std::vector<std::string> said() const;
-  // Waits until an utterance from the `from`th on holds `words`; whether one
-  // did.
+  // Waits until an utterance from the `from`th on holds `words` as Orca
+  // speaks them (speaks()); whether one did.
   bool wait_until_said(const std::string &words, std::size_t from,
                        std::chrono::milliseconds limit);
 
@@ -40,5 +40,14 @@ private:
 
 // The utterances of an Orca debug log, in order.
 std::vector<std::string> utterances(const std::string &log);
+
+// A text as far as Orca's words can be held against it: its runs of letters
+// and digits, each with a space before and after it. Orca leaves punctuation
+// out or parts a text at it (".NET MAUI" comes as "NET MAUI", "Serilog
+// (.NET)" as "Serilog (. NET)" when it reads by sentence).
+std::string spoken_words(const std::string &text);
+
+// Whether `heard` holds `words`, compared on their spoken words.
+bool speaks(const std::string &heard, const std::string &words);
 
 } // namespace vortema::testing

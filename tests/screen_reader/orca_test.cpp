@@ -2,11 +2,13 @@
 // Orca says while someone types, presses keys and asks it to read the page.
 #include "accessible.h"
 #include "app_harness.h"
+#include "assets.h"
 #include "orca.h"
 #include "poll_until.h"
 #include "x_clipboard.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,145 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The real app with its accessibility bridge on, and Orca listening to it,
-// the keyboard focus in the project field as far as Orca knows.
-class OrcaListening : public ::testing::Test {
-protected:
-  void SetUp() override {
-    session_.emplace(accessible_app_environment());
-    x_.emplace(session_->xvfb.display());
-    window_ = start_with_a_screen_reader_listening(*session_, *x_);
-    copied_ = session_->ready_for_typing(window_);
-    web_ = session_->web_processes();
-    orca_.emplace(session_->xvfb.display());
-    // The window manager that came with Orca gives the window the keyboard
-    // once it is activated, as a click on it would.
-    EXPECT_EQ(run_command_or_fail({"xdotool", "windowactivate", "--sync",
-                                   std::to_string(window_)},
-                                  session_->env)
-                  .exit_status,
-              0);
-    // Orca learns where the focus is when it moves: out of the field and
-    // back into it.
-    press("Tab", "Randomize push button");
-    press("shift+Tab", "PROJECT entry");
-  }
-
-  // What Orca said, for a test that failed.
-  void TearDown() override {
-    if (HasFailure() && orca_) {
-      for (const auto &utterance : orca_->said()) {
-        std::cerr << "Orca: " << utterance << '\n';
-      }
-    }
-  }
-
-  // Presses `key` and waits until Orca says `words` after it.
-  void press(const std::string &key, const std::string &words) {
-    const std::size_t from = orca_->said().size();
-    EXPECT_EQ(
-        run_command_or_fail({"xdotool", "key", key}, session_->env).exit_status,
-        0);
-    EXPECT_TRUE(orca_->wait_until_said(words, from, 60s))
-        << "after " << key << ", Orca never said \"" << words << "\"";
-  }
-
-  // Types `name` and Enter into the field and waits for the draw to reach the
-  // clipboard, and for Orca to say `words`.
-  void draw(const std::string &name, const std::string &words) {
-    const std::size_t from = orca_->said().size();
-    EXPECT_EQ(run_command_or_fail({"xdotool", "type", "--delay", "20", name},
-                                  session_->env)
-                  .exit_status,
-              0);
-    enter_and_hear(name, words, from);
-  }
-
-  // The same with `name` pasted from another program, as characters beyond
-  // ASCII come most dependably. Returns the prompt text.
-  std::string paste_and_draw(const std::string &name,
-                             const std::string &words) {
-    const auto owner = offer_clipboard_text(name, session_->env);
-    copied_ = name;
-    const std::size_t from = orca_->said().size();
-    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "ctrl+v"}, session_->env)
-                  .exit_status,
-              0);
-    enter_and_hear(name, words, from);
-    return copied_;
-  }
-
-  // Presses Enter in the field holding `name` and waits for the draw to
-  // reach the clipboard, and for Orca to say `words` after its `from`th
-  // utterance.
-  void enter_and_hear(const std::string &name, const std::string &words,
-                      std::size_t from) {
-    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "Return"}, session_->env)
-                  .exit_status,
-              0);
-    copied_ = session_->wait_for_clipboard_change(copied_, 30s);
-    EXPECT_NE(copied_.find("**" + name + "**"), std::string::npos) << copied_;
-    EXPECT_TRUE(orca_->wait_until_said(words, from, 60s))
-        << "after the draw, Orca never said \"" << words << "\"";
-  }
-
-  // Everything Orca said from the `from`th utterance on, as one text with
-  // every run of white space read as one space.
-  std::string said_since(std::size_t from) const {
-    const auto all = orca_->said();
-    std::string text;
-    for (std::size_t i = from; i < all.size(); ++i) {
-      text += all[i] + ' ';
-    }
-    return collapse_white_space(text);
-  }
-
-  // How many utterances so far hold `words`.
-  std::size_t times_said(const std::string &words) const {
-    const auto all = orca_->said();
-    return std::ranges::count_if(all, [&](const std::string &utterance) {
-      return utterance.find(words) != std::string::npos;
-    });
-  }
-
-  // Whether the page still runs in the web process it started in.
-  bool page_lives() { return session_->web_processes() == web_; }
-
-  std::optional<AppSession> session_;
-  std::optional<XConnection> x_;
-  Window window_ = 0;
-  std::string copied_;
-  std::vector<int> web_;
-  std::optional<Orca> orca_;
-};
-
-TEST_F(OrcaListening,
-       SaysWhatADrawCopyAndToggleAllDidOnceEachAndLeavesTheFocus) {
-  draw("Orion", "34 decisions drawn and copied to the clipboard");
-  press("Tab", "Randomize push button");
-  press("Tab", "COPY push button");
-  press("space", "Copied to the clipboard");
-  press("space", "Copied to the clipboard");
-  press("Tab", "TOGGLE ALL push button");
-  press("space", "0 of 34 subcategories on");
-  press("space", "34 of 34 subcategories on");
-  // The focus stayed on TOGGLE ALL: one step back is COPY. Orca says this
-  // after everything before it, also anything said twice.
-  press("shift+Tab", "COPY push button");
-
-  EXPECT_EQ(times_said("34 decisions drawn and copied to the clipboard"), 1U);
-  EXPECT_EQ(times_said("Copied to the clipboard"), 2U);
-  EXPECT_EQ(times_said("0 of 34 subcategories on"), 1U);
-  EXPECT_EQ(times_said("34 of 34 subcategories on"), 1U);
-  // The button's caption is read as the word it shows, not its arrow.
-  EXPECT_EQ(times_said("clockwise"), 0U);
-  EXPECT_TRUE(page_lives());
-}
-
-std::string without_spaces(std::string text) {
-  std::erase(text, ' ');
-  return text;
-}
+// Orca speaks within moments of what it speaks about, even on a busy
+// machine.
+constexpr auto heard_within = 30s;
 
 // What a person hears of a prompt text when it is read out, in order: the
 // opening paragraph (the name without its asterisks), the intro, and for
@@ -179,10 +45,201 @@ std::vector<std::string> spoken_lines(const std::string &prompt) {
   return lines;
 }
 
+// The real app with its accessibility bridge on, and Orca listening to it,
+// the keyboard focus in the project field as far as Orca knows.
+class OrcaListening : public ::testing::Test {
+protected:
+  void SetUp() override {
+    session_.emplace(accessible_app_environment());
+    session_->command = command_;
+    x_.emplace(session_->xvfb.display());
+    window_ = start_with_a_screen_reader_listening(*session_, *x_);
+    copied_ = session_->ready_for_typing(window_);
+    web_ = session_->web_processes();
+    orca_.emplace(session_->xvfb.display());
+    // The window manager that came with Orca gives the window the keyboard
+    // once it is activated, as a click on it would.
+    ASSERT_EQ(run_command_or_fail({"xdotool", "windowactivate", "--sync",
+                                   std::to_string(window_)},
+                                  session_->env)
+                  .exit_status,
+              0);
+    // Orca learns where the focus is when it moves: out of the field and
+    // back into it.
+    ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
+    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry"));
+  }
+
+  // What Orca said, for a test that failed.
+  void TearDown() override {
+    if (HasFailure() && orca_) {
+      for (const auto &utterance : orca_->said()) {
+        std::cerr << "Orca: " << utterance << '\n';
+      }
+    }
+  }
+
+  // Presses `key` and waits until Orca says `words` after it.
+  void press(const std::string &key, const std::string &words) {
+    const std::size_t from = orca_->said().size();
+    ASSERT_EQ(
+        run_command_or_fail({"xdotool", "key", key}, session_->env).exit_status,
+        0);
+    ASSERT_TRUE(orca_->wait_until_said(words, from, heard_within))
+        << "after " << key << ", Orca never said \"" << words << "\"";
+  }
+
+  // Types `name` and Enter into the field and waits for the draw to reach the
+  // clipboard, and for Orca to say `words`.
+  void draw(const std::string &name, const std::string &words) {
+    const std::size_t from = orca_->said().size();
+    ASSERT_EQ(run_command_or_fail({"xdotool", "type", "--delay", "20", name},
+                                  session_->env)
+                  .exit_status,
+              0);
+    enter_and_hear(name, words, from);
+  }
+
+  // The same with `name` pasted from another program, as characters beyond
+  // ASCII come most dependably. The prompt text is in `copied_` then.
+  void paste_and_draw(const std::string &name, const std::string &words) {
+    const auto owner = offer_clipboard_text(name, session_->env);
+    copied_ = name;
+    const std::size_t from = orca_->said().size();
+    ASSERT_EQ(run_command_or_fail({"xdotool", "key", "ctrl+v"}, session_->env)
+                  .exit_status,
+              0);
+    enter_and_hear(name, words, from);
+  }
+
+  // Pastes `name` and draws with everything on; gives the lines that a
+  // person hears of the prompt.
+  void draw_everything(const std::string &name,
+                       std::vector<std::string> &lines) {
+    ASSERT_NO_FATAL_FAILURE(
+        paste_and_draw(name, "34 decisions drawn and copied to the clipboard"));
+    lines = spoken_lines(copied_);
+    ASSERT_EQ(lines.size(), 3U + 16 + 34);
+  }
+
+  // Presses Enter in the field holding `name` and waits for the draw to
+  // reach the clipboard, and for Orca to say `words` after its `from`th
+  // utterance.
+  void enter_and_hear(const std::string &name, const std::string &words,
+                      std::size_t from) {
+    ASSERT_EQ(run_command_or_fail({"xdotool", "key", "Return"}, session_->env)
+                  .exit_status,
+              0);
+    copied_ = session_->wait_for_clipboard_change(copied_, 30s);
+    ASSERT_NE(copied_.find("**" + name + "**"), std::string::npos) << copied_;
+    ASSERT_TRUE(orca_->wait_until_said(words, from, heard_within))
+        << "after the draw, Orca never said \"" << words << "\"";
+  }
+
+  // Everything Orca said from the `from`th utterance on, as one text with
+  // every run of white space read as one space.
+  std::string said_since(std::size_t from) const {
+    const auto all = orca_->said();
+    std::string text;
+    for (std::size_t i = from; i < all.size(); ++i) {
+      text += all[i] + ' ';
+    }
+    return collapse_white_space(text);
+  }
+
+  // How many utterances so far hold `words`.
+  std::size_t times_said(const std::string &words) const {
+    const auto all = orca_->said();
+    return std::ranges::count_if(all, [&](const std::string &utterance) {
+      return speaks(utterance, words);
+    });
+  }
+
+  // Presses Orca's Say All key and waits until it has read to the end of the
+  // page: it must begin with `first` and read every one of `lines` in order.
+  void say_all_reads(const std::vector<std::string> &lines,
+                     const std::string &first) {
+    const std::size_t from = orca_->said().size();
+    ASSERT_EQ(run_command_or_fail({"xdotool", "key", "KP_Add"}, session_->env)
+                  .exit_status,
+              0);
+    ASSERT_TRUE(
+        orca_->wait_until_said("Just make it happen.", from, heard_within))
+        << "Say All never reached the closing";
+    // Say All reads on to the end of the page; a key pressed before it ends
+    // would act within it.
+    std::size_t heard = 0;
+    testbed::poll_until(
+        [&] {
+          const std::size_t now = orca_->said().size();
+          return std::exchange(heard, now) == now;
+        },
+        30s, 1500ms);
+    // After the name of its key.
+    const std::string read = spoken_words(said_since(from));
+    EXPECT_TRUE(read.starts_with(spoken_words("plus " + first)))
+        << said_since(from);
+    // Every line of the mandate, in order, the headings as shown.
+    std::size_t at = 0;
+    for (const auto &line : lines) {
+      std::string words = spoken_words(line);
+      std::size_t found = read.find(words, at);
+      if (found == std::string::npos) {
+        words = spoken_words(upper(line));
+        found = read.find(words, at);
+      }
+      ASSERT_NE(found, std::string::npos)
+          << "never heard, in its place: " << line
+          << "\nheard: " << said_since(from);
+      at = found + words.size() - 1; // its last space begins the next
+    }
+  }
+
+  // Whether the page still runs in the web process it started in.
+  bool page_lives() { return session_->web_processes() == web_; }
+
+  // What runs the app.
+  std::vector<std::string> command_ = {VORTEMA_BINARY};
+  std::optional<AppSession> session_;
+  std::optional<XConnection> x_;
+  Window window_ = 0;
+  std::string copied_;
+  std::vector<int> web_;
+  std::optional<Orca> orca_;
+};
+
+TEST_F(OrcaListening,
+       SaysWhatADrawCopyAndToggleAllDidOnceEachAndLeavesTheFocus) {
+  ASSERT_NO_FATAL_FAILURE(
+      draw("Orion", "34 decisions drawn and copied to the clipboard"));
+  const std::vector<std::pair<const char *, const char *>> presses = {
+      {"Tab", "Randomize push button"},
+      {"Tab", "COPY push button"},
+      {"space", "Copied to the clipboard"},
+      {"space", "Copied to the clipboard"},
+      {"Tab", "TOGGLE ALL push button"},
+      {"space", "0 of 34 subcategories on"},
+      {"space", "34 of 34 subcategories on"},
+      // The focus stayed on TOGGLE ALL: one step back is COPY. Orca says
+      // this after everything before it, also anything said twice.
+      {"shift+Tab", "COPY push button"},
+  };
+  for (const auto &[key, words] : presses) {
+    ASSERT_NO_FATAL_FAILURE(press(key, words));
+  }
+
+  EXPECT_EQ(times_said("34 decisions drawn and copied to the clipboard"), 1U);
+  EXPECT_EQ(times_said("Copied to the clipboard"), 2U);
+  EXPECT_EQ(times_said("0 of 34 subcategories on"), 1U);
+  EXPECT_EQ(times_said("34 of 34 subcategories on"), 1U);
+  // The button's caption is read as the word it shows, not its arrow.
+  EXPECT_EQ(times_said("clockwise"), 0U);
+  EXPECT_TRUE(page_lives());
+}
+
 TEST_F(OrcaListening, SayAllReadsTheWholeMandateInOrderFromEachPlace) {
-  const auto lines = spoken_lines(paste_and_draw(
-      "Zürich → Ost", "34 decisions drawn and copied to the clipboard"));
-  ASSERT_EQ(lines.size(), 3U + 16 + 34);
+  std::vector<std::string> lines;
+  ASSERT_NO_FATAL_FAILURE(draw_everything("Zürich → Ost", lines));
   struct Place {
     const char *what;
     std::vector<std::pair<const char *, const char *>> keys; // and the words
@@ -206,47 +263,17 @@ TEST_F(OrcaListening, SayAllReadsTheWholeMandateInOrderFromEachPlace) {
   for (const auto &place : places) {
     SCOPED_TRACE(place.what);
     for (const auto &[key, words] : place.keys) {
-      press(key, words);
+      ASSERT_NO_FATAL_FAILURE(press(key, words));
     }
-    const std::size_t from = orca_->said().size();
-    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "KP_Add"}, session_->env)
-                  .exit_status,
-              0);
-    EXPECT_TRUE(orca_->wait_until_said("Just make it happen.", from, 60s))
-        << "Say All never reached the closing";
-    // Say All reads on to the end of the page; a key pressed before it ends
-    // would act within it.
-    std::size_t heard = 0;
-    testbed::poll_until(
-        [&] {
-          const std::size_t now = orca_->said().size();
-          return std::exchange(heard, now) == now;
-        },
-        30s, 1500ms);
-    EXPECT_TRUE(
-        said_since(from).starts_with(std::string("plus ") + place.first))
-        << said_since(from);
-    // Every line of the mandate, in order, the headings as shown. Orca
-    // reads sentence by sentence and may part a pick at a full stop
-    // ("Serilog (. NET)"), so spaces do not count.
-    const std::string read = without_spaces(said_since(from));
-    std::size_t at = 0;
-    for (const auto &line : lines) {
-      const std::string words = without_spaces(line);
-      const auto found =
-          std::min(read.find(words, at), read.find(upper(words), at));
-      ASSERT_NE(found, std::string::npos)
-          << "never heard, in its place: " << line << "\nheard: " << read;
-      at = found + words.size();
-    }
+    ASSERT_NO_FATAL_FAILURE(say_all_reads(lines, place.first));
     EXPECT_TRUE(page_lives());
   }
 }
 
 TEST_F(OrcaListening, ParagraphKeyReadsEveryBlockOfTheMandateInOrder) {
-  const auto lines = spoken_lines(paste_and_draw(
-      "Zürich → Ost", "34 decisions drawn and copied to the clipboard"));
-  press("Tab", "Randomize push button");
+  std::vector<std::string> lines;
+  ASSERT_NO_FATAL_FAILURE(draw_everything("Zürich → Ost", lines));
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
   // From there P moves by paragraph and heading through the prompt, and
   // reads the first line of each: of a decision, its label, which a screen
   // reader finds on a line of its own, above the pick.
@@ -259,18 +286,109 @@ TEST_F(OrcaListening, ParagraphKeyReadsEveryBlockOfTheMandateInOrder) {
             ? line.substr(0, colon + 1)
             : line.substr(0, stop == std::string::npos ? stop : stop + 1);
     const std::size_t from = orca_->said().size();
-    EXPECT_EQ(
+    ASSERT_EQ(
         run_command_or_fail({"xdotool", "key", "p"}, session_->env).exit_status,
         0);
     const bool heard = testbed::poll_until(
         [&] {
           const std::string said = said_since(from);
-          return said.find(first) != std::string::npos ||
-                 said.find(upper(first)) != std::string::npos;
+          return speaks(said, first) || speaks(said, upper(first));
         },
         20s);
     ASSERT_TRUE(heard) << "heard: " << said_since(from);
   }
+  EXPECT_TRUE(page_lives());
+}
+
+// Texts that Orca leaves out, parts a text at, or may say as a word.
+const std::vector<std::string> punctuation = {".NET",    "C#", "C++", "F#",
+                                              "Node.js", "/",  "&"};
+
+// A draw made of picks that hold the punctuation: the random numbers that
+// draw, for each subcategory in catalogue order, an option with one of those
+// texts (each text at least once, as far as the catalogue allows), and the
+// picks they draw.
+struct ForcedDraw {
+  std::vector<std::string> numbers;
+  std::vector<std::string> picks;
+};
+
+ForcedDraw punctuated_draw() {
+  const auto catalogue =
+      nlohmann::ordered_json::parse(assets::catalogue_document());
+  std::vector<std::vector<std::string>> lists;
+  for (const auto &[key, category] : catalogue["categories"].items()) {
+    for (const auto &[sub_key, sub] : category["subcategories"].items()) {
+      lists.push_back(sub["options"]);
+    }
+  }
+  // The first choice of each list: an option holding a text not drawn yet,
+  // or else any of them; or else the list's first option.
+  std::vector<std::size_t> chosen(lists.size(), 0);
+  std::vector<bool> forced(lists.size(), false);
+  for (const auto &text : punctuation) {
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+      const auto &options = lists[list];
+      const auto found = std::ranges::find_if(options, [&](const auto &o) {
+        return o.find(text) != std::string::npos;
+      });
+      if (!forced[list] && found != options.end()) {
+        chosen[list] = found - options.begin();
+        forced[list] = true;
+        break;
+      }
+    }
+  }
+  for (std::size_t list = 0; list < lists.size(); ++list) {
+    for (std::size_t option = 0; !forced[list] && option < lists[list].size();
+         ++option) {
+      for (const auto &text : punctuation) {
+        if (lists[list][option].find(text) != std::string::npos) {
+          chosen[list] = option;
+          forced[list] = true;
+        }
+      }
+    }
+  }
+  ForcedDraw draw;
+  for (std::size_t list = 0; list < lists.size(); ++list) {
+    // The middle of the option's share of [0, 1).
+    draw.numbers.push_back(
+        std::to_string((chosen[list] + 0.5) / lists[list].size()));
+    draw.picks.push_back(lists[list][chosen[list]]);
+  }
+  return draw;
+}
+
+// The same, with the draw's picks fixed to hold every kind of punctuation
+// that Orca reads its own way.
+class OrcaListeningToAForcedDraw : public OrcaListening {
+protected:
+  OrcaListeningToAForcedDraw() : forced_(punctuated_draw()) {
+    command_ = {FORCED_DRAW_HOST};
+    command_.insert(command_.end(), forced_.numbers.begin(),
+                    forced_.numbers.end());
+  }
+
+  ForcedDraw forced_;
+};
+
+TEST_F(OrcaListeningToAForcedDraw, SayAllReadsPicksFullOfPunctuation) {
+  std::vector<std::string> lines;
+  ASSERT_NO_FATAL_FAILURE(draw_everything("C# & .NET / Node.js", lines));
+  // The draw is the forced one, and it holds every kind of punctuation.
+  for (const auto &pick : forced_.picks) {
+    EXPECT_NE(copied_.find(": " + pick + "\n"), std::string::npos) << pick;
+  }
+  for (const auto &text : punctuation) {
+    EXPECT_TRUE(std::ranges::any_of(forced_.picks, [&](const auto &pick) {
+      return pick.find(text) != std::string::npos;
+    })) << text;
+  }
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
+  ASSERT_NO_FATAL_FAILURE(press("p", "This came down from management"));
+  ASSERT_NO_FATAL_FAILURE(
+      say_all_reads(lines, "This came down from management"));
   EXPECT_TRUE(page_lives());
 }
 

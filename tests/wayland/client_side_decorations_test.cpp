@@ -2,6 +2,7 @@
 // nested in the headless sway, as GNOME's mutter does too.
 #include "app_harness.h"
 #include "headless_sway.h"
+#include "page_pixels.h"
 #include "screen_sharpness.h"
 
 #include <gtest/gtest.h>
@@ -93,14 +94,14 @@ TEST(ClientSideDecorations, TheTitleBarIsDarkLikeThePage) {
 
   // The window's content, found by the page's background colour, which it
   // shows from its first frame.
-  constexpr std::uint32_t page_background = 0x060d1a;
   std::optional<Screenshot> screen;
   Rectangle content;
   poll_until(
       [&] {
         screen = take_screenshot(sway, {0, 0, 3200, 2000});
         content =
-            screen ? bounds_of_colour(*screen, page_background) : Rectangle{};
+            screen ? bounds_of_colour(*screen, testbed::page_background_pixel)
+                   : Rectangle{};
         return content.width >= 1000 && content.height >= 700;
       },
       60s, 500ms);

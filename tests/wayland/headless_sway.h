@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "sway_session.h"
+#include "typing_ready.h"
 
 #include <gio/gio.h>
 #include <nlohmann/json.hpp>
@@ -73,16 +74,11 @@ struct Rectangle {
 };
 Rectangle content_of(const nlohmann::json &window);
 
-// Polls `read` until it gives something other than `from`, or the time is up;
-// returns the last text read.
-std::string wait_for_change(const std::function<std::string()> &read,
-                            const std::string &from,
-                            std::chrono::milliseconds limit = 20s);
+using testbed::wait_for_change;
 
-// Waits until typed keys reach the project field of the focused window,
-// which happens a moment after the page is painted: draws with a probe name
-// until the probe shows in the clipboard, then empties the field. Returns the
-// clipboard text then.
+// Waits until typed keys reach the project field of the focused window
+// (testbed::wait_until_typing_reaches_field); returns the clipboard text
+// then. Throws if they never do.
 std::string ready_for_typing(const HeadlessSway &session,
                              const std::function<std::string()> &clipboard);
 
