@@ -10,9 +10,8 @@
 namespace vortema {
 
 Application::Application(std::string page_text)
-    : app_(registered_application(this)),
-      window_(build_main_window(app_)), clipboard_(GTK_WINDOW(window_.window)),
-      announcer_(window_.content),
+    : app_(registered_application(this)), window_(build_main_window(app_)),
+      clipboard_(GTK_WINDOW(window_.window)), announcer_(window_.content),
       view_(
           window_.content, std::move(page_text),
           [this](std::string_view body) { page_message(body); },
@@ -20,13 +19,12 @@ Application::Application(std::string page_text)
       zoom_(view_.get()), caret_(view_.get()) {
   add_window_actions(app_, window_.window, zoom_);
   // The window never closes itself: its close ends the app.
-  g_signal_connect_swapped(
-      window_.window, "delete-event",
-      G_CALLBACK(+[](Application *self) -> gboolean {
-        self->close_requested();
-        return TRUE;
-      }),
-      this);
+  g_signal_connect_swapped(window_.window, "delete-event",
+                           G_CALLBACK(+[](Application *self) -> gboolean {
+                             self->close_requested();
+                             return TRUE;
+                           }),
+                           this);
 }
 
 Application::~Application() {
@@ -41,12 +39,11 @@ Application::~Application() {
 GtkApplication *Application::registered_application(Application *self) {
   GtkApplication *app =
       gtk_application_new(application_id, G_APPLICATION_DEFAULT_FLAGS);
-  g_signal_connect_swapped(app, "activate",
-                           G_CALLBACK(+[](Application *running) {
-                             gtk_window_present(
-                                 GTK_WINDOW(running->window_.window));
-                           }),
-                           self);
+  g_signal_connect_swapped(
+      app, "activate", G_CALLBACK(+[](Application *running) {
+        gtk_window_present(GTK_WINDOW(running->window_.window));
+      }),
+      self);
   g_autoptr(GError) error = nullptr;
   if (!g_application_register(G_APPLICATION(app), nullptr, &error)) {
     fatal(std::string("the application could not be registered: ") +
@@ -72,7 +69,8 @@ void Application::page_message(std::string_view body) {
 
 void Application::page_loading(const GError *failure) {
   if (failure != nullptr) {
-    std::fprintf(stderr, "Error: the page's request filter could not be made: %s\n",
+    std::fprintf(stderr,
+                 "Error: the page's request filter could not be made: %s\n",
                  failure->message);
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);

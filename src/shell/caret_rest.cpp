@@ -155,9 +155,9 @@ void CaretRest::settings_changed() {
 }
 
 void CaretRest::restart_caret() {
-  webkit_web_view_evaluate_javascript(view_, assets::caret_restart().data(),
-                                      -1, script_world, nullptr, nullptr,
-                                      nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view_, assets::caret_restart().data(), -1,
+                                      script_world, nullptr, nullptr, nullptr,
+                                      nullptr);
 }
 
 } // namespace vortema

@@ -16,13 +16,13 @@ KeyHold::KeyHold(WebKitWebView *view) : view_(view) {
         }
       }),
       this);
-  g_signal_connect(view_, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView *,
-                                  WebKitWebProcessTerminationReason,
-                                  gpointer self) {
-                     static_cast<KeyHold *>(self)->holding_ = true;
-                   }),
-                   this);
+  g_signal_connect(
+      view_, "web-process-terminated",
+      G_CALLBACK(+[](WebKitWebView *, WebKitWebProcessTerminationReason,
+                     gpointer self) {
+        static_cast<KeyHold *>(self)->holding_ = true;
+      }),
+      this);
 }
 
 KeyHold::~KeyHold() { g_signal_handlers_disconnect_by_data(view_, this); }

@@ -26,7 +26,8 @@ void PageLock::load() {
   webkit_web_view_load_html(view_, page_text_.c_str(), nullptr);
 }
 
-gboolean PageLock::decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
+gboolean PageLock::decide_policy(WebKitWebView *,
+                                 WebKitPolicyDecision *decision,
                                  WebKitPolicyDecisionType type, gpointer self) {
   auto &lock = *static_cast<PageLock *>(self);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -47,8 +48,8 @@ void PageLock::web_process_terminated(WebKitWebView *,
       lock.pending_reload_ != 0) {
     return;
   }
-  const auto delay = lock.backoff_.after_death(std::chrono::microseconds(
-      g_get_monotonic_time() - lock.loaded_at_us_));
+  const auto delay = lock.backoff_.after_death(
+      std::chrono::microseconds(g_get_monotonic_time() - lock.loaded_at_us_));
   if (!delay) {
     return;
   }

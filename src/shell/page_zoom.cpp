@@ -8,9 +8,9 @@ namespace vortema {
 
 PageZoom::PageZoom(WebKitWebView *view) : view_(view) {
   g_signal_connect(view_, "scroll-event", G_CALLBACK(scrolled), this);
-  g_signal_connect_swapped(
-      view_, "size-allocate",
-      G_CALLBACK(+[](PageZoom *self) { self->show(); }), this);
+  g_signal_connect_swapped(view_, "size-allocate",
+                           G_CALLBACK(+[](PageZoom *self) { self->show(); }),
+                           this);
 }
 
 PageZoom::~PageZoom() { g_signal_handlers_disconnect_by_data(view_, this); }

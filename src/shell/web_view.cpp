@@ -45,9 +45,8 @@ WebView::WebView(GtkBox *container, std::string page_text,
 // the filter on its way, nor the page's messages, nor the view's signals.
 WebView::~WebView() {
   g_cancellable_cancel(cancellable_.get());
-  g_signal_handlers_disconnect_by_data(manager_.get(),
-                                       const_cast<PageMessageHandler *>(
-                                           &on_message_));
+  g_signal_handlers_disconnect_by_data(
+      manager_.get(), const_cast<PageMessageHandler *>(&on_message_));
   gtk_widget_destroy(view_.get());
 }
 
