@@ -118,15 +118,21 @@ int main(int argc, char **argv) {
                               vortema::window_height);
   GtkWidget *view = nullptr;
   std::optional<vortema::ClipboardBridge> bridge;
+  std::optional<vortema::WebView> app_view;
   if (kind == "app") {
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_container_add(GTK_CONTAINER(window), box);
     gtk_widget_show_all(window);
     bridge.emplace(GTK_WINDOW(window));
-    view = vortema::build_web_view(GTK_BOX(box), page,
-                                   [&bridge](std::string_view body) {
-                                     bridge->handle_page_message(body);
-                                   });
+    app_view.emplace(
+        GTK_BOX(box), page,
+        [&bridge](std::string_view body) { bridge->handle_page_message(body); },
+        [](const GError *failure) {
+          if (failure != nullptr) {
+            fail(failure->message);
+          }
+        });
+    view = GTK_WIDGET(app_view->get());
   } else {
     view = vortema::bench::bare_web_view(page);
     gtk_container_add(GTK_CONTAINER(window), view);

@@ -1,7 +1,8 @@
 # Debian's hardening flags, as dpkg-buildflags gives them with
 # hardening=+all: PIE, full RELRO and immediate binding, fortified libc calls,
 # the stack protector and format-string checks. The build type keeps its own
-# optimisation and debug information. Without dpkg-buildflags (not a Debian
+# optimisation and debug information, and CMakeLists.txt its own path maps
+# (dpkg-buildflags maps whatever folder CMake was started from). Without dpkg-buildflags (not a Debian
 # system) nothing is added.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 include(CheckPIESupported)

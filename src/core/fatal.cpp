@@ -10,7 +10,10 @@ void fatal(std::string_view reason, std::source_location where) {
                static_cast<unsigned>(where.line()),
                static_cast<unsigned>(where.column()),
                static_cast<int>(reason.size()), reason.data());
-  std::exit(fatal_exit_status);
+  std::fflush(stderr);
+  // Nothing else runs on the way out: no static destructor, no handler of
+  // a library that may have started threads.
+  std::_Exit(fatal_exit_status);
 }
 
 } // namespace vortema

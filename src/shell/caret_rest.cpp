@@ -18,174 +18,146 @@ constexpr const char *blink_timeout = "gtk-cursor-blink-timeout";
 // can change what it calls.
 constexpr const char *script_world = "vortema-caret";
 
-// WebKit takes the caret's blinking from the default GtkSettings and passes
-// every change on to its web process. The web view's caret blinks on a
-// timer of its own and does not follow gtk-cursor-blink-timeout; with
-// gtk-cursor-blink off it renders without pause while the caret shows. So
-// while the caret rests the view is given blinking on and the longest blink
-// time instead, with the caret started afresh: shown, and nothing to run.
-class CaretRest {
-public:
-  explicit CaretRest(WebKitWebView *view)
-      : view_(view), settings_(gtk_settings_get_default()) {
-    for (const char *name : {blink, blink_time, blink_timeout}) {
-      const std::string signal = std::string("notify::") + name;
-      g_signal_connect_swapped(
-          settings_, signal.c_str(),
-          G_CALLBACK(+[](CaretRest *self) { self->settings_changed(); }), this);
-    }
-    input();
+CaretBlinkSettings desktop_settings(GtkSettings *settings) {
+  gboolean blinks = TRUE;
+  CaretBlinkSettings read;
+  g_object_get(settings, blink, &blinks, blink_time, &read.blink_time_ms,
+               blink_timeout, &read.blink_timeout_s, nullptr);
+  read.blink = blinks;
+  return read;
+}
+
+gboolean is_input(GdkEvent *event) {
+  switch (event->type) {
+  case GDK_KEY_PRESS:
+  case GDK_BUTTON_PRESS:
+  case GDK_SCROLL:
+  case GDK_TOUCH_BEGIN:
+    return TRUE;
+  default:
+    return FALSE;
   }
-
-  ~CaretRest() {
-    g_signal_handlers_disconnect_by_data(settings_, this);
-    stop_timer();
-    if (resting_) {
-      hand_back_blinking();
-    }
-  }
-
-  CaretRest(const CaretRest &) = delete;
-  CaretRest &operator=(const CaretRest &) = delete;
-  CaretRest(CaretRest &&) = delete;
-  CaretRest &operator=(CaretRest &&) = delete;
-
-  void input() {
-    last_input_us_ = g_get_monotonic_time();
-    if (resting_) {
-      wake();
-    } else if (timer_ == 0) {
-      wait_for_rest();
-    }
-  }
-
-private:
-  CaretBlinkSettings desktop() const {
-    gboolean blinks = TRUE;
-    CaretBlinkSettings read;
-    g_object_get(settings_, blink, &blinks, blink_time, &read.blink_time_ms,
-                 blink_timeout, &read.blink_timeout_s, nullptr);
-    read.blink = blinks;
-    return read;
-  }
-
-  std::chrono::milliseconds since_input() const {
-    return std::chrono::milliseconds((g_get_monotonic_time() - last_input_us_) /
-                                     1000);
-  }
-
-  // Rests now, or sets a timer for when it is time to.
-  void wait_for_rest() {
-    stop_timer();
-    const auto wait = time_to_rest(desktop(), since_input());
-    if (wait.count() == 0) {
-      rest();
-      return;
-    }
-    timer_ = g_timeout_add(
-        static_cast<guint>(wait.count()),
-        +[](gpointer self) {
-          auto *rest = static_cast<CaretRest *>(self);
-          rest->timer_ = 0;
-          rest->wait_for_rest();
-          return G_SOURCE_REMOVE;
-        },
-        this);
-  }
-
-  void stop_timer() {
-    if (timer_ != 0) {
-      g_source_remove(timer_);
-      timer_ = 0;
-    }
-  }
-
-  void rest() {
-    stop_timer();
-    g_object_freeze_notify(G_OBJECT(settings_));
-    changing_ = true;
-    hold_steady();
-    g_object_thaw_notify(G_OBJECT(settings_));
-    changing_ = false;
-    restart_caret();
-  }
-
-  void hold_steady() {
-    g_object_set(settings_, blink, TRUE, blink_time, resting_blink_time_ms,
-                 nullptr);
-    resting_ = true;
-  }
-
-  // The first input after a rest gives the desktop its settings back and
-  // starts the blinking again, or rests on if blinking is off there now.
-  void wake() {
-    // WebKit hears only the values in force once this is done.
-    g_object_freeze_notify(G_OBJECT(settings_));
-    changing_ = true;
-    hand_back_blinking();
-    resting_ = false;
-    if (!desktop().blink) {
-      hold_steady();
-    }
-    g_object_thaw_notify(G_OBJECT(settings_));
-    changing_ = false;
-    if (!resting_) {
-      restart_caret();
-      wait_for_rest();
-    }
-  }
-
-  void hand_back_blinking() {
-    gtk_settings_reset_property(settings_, blink);
-    gtk_settings_reset_property(settings_, blink_time);
-  }
-
-  // A change on the desktop while the caret blinks: blinking switched off
-  // rests it now, a new timeout counts from the last input. While it rests,
-  // only the timeout can change here, and it counts from the next input.
-  void settings_changed() {
-    if (!changing_ && !resting_) {
-      wait_for_rest();
-    }
-  }
-
-  void restart_caret() {
-    webkit_web_view_evaluate_javascript(view_, assets::caret_restart().data(),
-                                        -1, script_world, nullptr, nullptr,
-                                        nullptr, nullptr);
-  }
-
-  WebKitWebView *view_;
-  GtkSettings *settings_;
-  gint64 last_input_us_ = 0;
-  guint timer_ = 0;
-  bool resting_ = false;
-  // Set while this sets the settings itself.
-  bool changing_ = false;
-};
+}
 
 } // namespace
 
-void rest_caret_after_input(WebKitWebView *view) {
-  auto *rest = new CaretRest(view);
-  g_object_set_data_full(
-      G_OBJECT(view), "vortema-caret-rest", rest,
-      +[](gpointer data) { delete static_cast<CaretRest *>(data); });
-  g_signal_connect(view, "event",
-                   G_CALLBACK(+[](GtkWidget *, GdkEvent *event, gpointer data) {
-                     switch (event->type) {
-                     case GDK_KEY_PRESS:
-                     case GDK_BUTTON_PRESS:
-                     case GDK_SCROLL:
-                     case GDK_TOUCH_BEGIN:
-                       static_cast<CaretRest *>(data)->input();
-                       break;
-                     default:
-                       break;
+CaretRest::CaretRest(WebKitWebView *view)
+    : view_(view), settings_(gtk_settings_get_default()) {
+  for (const char *name : {blink, blink_time, blink_timeout}) {
+    const std::string signal = std::string("notify::") + name;
+    g_signal_connect_swapped(
+        settings_, signal.c_str(),
+        G_CALLBACK(+[](CaretRest *self) { self->settings_changed(); }), this);
+  }
+  g_signal_connect(view_, "event",
+                   G_CALLBACK(+[](GtkWidget *, GdkEvent *event, gpointer self) {
+                     if (is_input(event)) {
+                       static_cast<CaretRest *>(self)->input();
                      }
                      return FALSE;
                    }),
-                   rest);
+                   this);
+  input();
+}
+
+CaretRest::~CaretRest() {
+  g_signal_handlers_disconnect_by_data(settings_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  stop_timer();
+  if (resting_) {
+    hand_back_blinking();
+  }
+}
+
+void CaretRest::input() {
+  last_input_us_ = g_get_monotonic_time();
+  if (resting_) {
+    wake();
+  } else if (timer_ == 0) {
+    wait_for_rest();
+  }
+}
+
+void CaretRest::wait_for_rest() {
+  stop_timer();
+  const auto since_input = std::chrono::milliseconds(
+      (g_get_monotonic_time() - last_input_us_) / 1000);
+  const auto wait = time_to_rest(desktop_settings(settings_), since_input);
+  if (wait.count() == 0) {
+    rest();
+    return;
+  }
+  timer_ = g_timeout_add(
+      static_cast<guint>(wait.count()),
+      +[](gpointer self) {
+        auto *rest = static_cast<CaretRest *>(self);
+        rest->timer_ = 0;
+        rest->wait_for_rest();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void CaretRest::stop_timer() {
+  if (timer_ != 0) {
+    g_source_remove(timer_);
+    timer_ = 0;
+  }
+}
+
+void CaretRest::rest() {
+  stop_timer();
+  g_object_freeze_notify(G_OBJECT(settings_));
+  changing_ = true;
+  hold_steady();
+  g_object_thaw_notify(G_OBJECT(settings_));
+  changing_ = false;
+  restart_caret();
+}
+
+void CaretRest::hold_steady() {
+  g_object_set(settings_, blink, TRUE, blink_time, resting_blink_time_ms,
+               nullptr);
+  resting_ = true;
+}
+
+// The first input after a rest gives the desktop its settings back and
+// starts the blinking again, or rests on if blinking is off there now.
+void CaretRest::wake() {
+  // WebKit hears only the values in force once this is done.
+  g_object_freeze_notify(G_OBJECT(settings_));
+  changing_ = true;
+  hand_back_blinking();
+  resting_ = false;
+  if (!desktop_settings(settings_).blink) {
+    hold_steady();
+  }
+  g_object_thaw_notify(G_OBJECT(settings_));
+  changing_ = false;
+  if (!resting_) {
+    restart_caret();
+    wait_for_rest();
+  }
+}
+
+void CaretRest::hand_back_blinking() {
+  gtk_settings_reset_property(settings_, blink);
+  gtk_settings_reset_property(settings_, blink_time);
+}
+
+// A change on the desktop while the caret blinks: blinking switched off
+// rests it now, a new timeout counts from the last input. While it rests,
+// only the timeout can change here, and it counts from the next input.
+void CaretRest::settings_changed() {
+  if (!changing_ && !resting_) {
+    wait_for_rest();
+  }
+}
+
+void CaretRest::restart_caret() {
+  webkit_web_view_evaluate_javascript(view_, assets::caret_restart().data(), -1,
+                                      script_world, nullptr, nullptr, nullptr,
+                                      nullptr);
 }
 
 } // namespace vortema

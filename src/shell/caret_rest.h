@@ -14,7 +14,42 @@ namespace vortema {
 // resting caret holds the two blink settings for the web view meanwhile).
 // The page's content, its focus and the caret's place stay as they are; the
 // page sees one selectionchange event each time the caret comes to rest or
-// starts blinking again.
-void rest_caret_after_input(WebKitWebView *view);
+// starts blinking again. The view must outlive the rest.
+//
+// WebKit takes the caret's blinking from the default GtkSettings and passes
+// every change on to its web process. The web view's caret blinks on a
+// timer of its own and does not follow gtk-cursor-blink-timeout; with
+// gtk-cursor-blink off it renders without pause while the caret shows. So
+// while the caret rests the view is given blinking on and the longest blink
+// time instead, with the caret started afresh: shown, and nothing to run.
+class CaretRest {
+public:
+  explicit CaretRest(WebKitWebView *view);
+  ~CaretRest();
+  CaretRest(const CaretRest &) = delete;
+  CaretRest &operator=(const CaretRest &) = delete;
+  CaretRest(CaretRest &&) = delete;
+  CaretRest &operator=(CaretRest &&) = delete;
+
+private:
+  void input();
+  // Rests now, or sets a timer for when it is time to.
+  void wait_for_rest();
+  void stop_timer();
+  void rest();
+  void hold_steady();
+  void wake();
+  void hand_back_blinking();
+  void settings_changed();
+  void restart_caret();
+
+  WebKitWebView *view_;
+  GtkSettings *settings_;
+  gint64 last_input_us_ = 0;
+  guint timer_ = 0;
+  bool resting_ = false;
+  // Set while this sets the settings itself.
+  bool changing_ = false;
+};
 
 } // namespace vortema

@@ -1,5 +1,6 @@
 #include "startup.h"
 
-// Exit statuses: 0 when the window's close is requested, 1 when the web view
-// cannot be created, 101 after a fatal start-up error.
-int main() { return vortema::run_app(vortema::standard_swap_points()); }
+// Exit statuses: 0 when the window's close is requested (or a running copy
+// was asked to present its window), 1 when the page cannot load, 101 after a
+// fatal start-up error.
+int main() { vortema::run_app(); }

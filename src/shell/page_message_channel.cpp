@@ -7,7 +7,7 @@ namespace {
 
 void deliver_page_message(WebKitUserContentManager * /*manager*/,
                           WebKitJavascriptResult *result, gpointer data) {
-  const auto &on_message = *static_cast<PageMessageHandler *>(data);
+  const auto &on_message = *static_cast<const PageMessageHandler *>(data);
   JSCValue *value = webkit_javascript_result_get_js_value(result);
   // The conversion yields NUL-terminated text: a body ends at its first NUL.
   g_autofree char *body = jsc_value_to_string(value);
@@ -17,16 +17,12 @@ void deliver_page_message(WebKitUserContentManager * /*manager*/,
 } // namespace
 
 WebKitUserContentManager *
-content_manager_with_message_channel(PageMessageHandler on_message) {
+content_manager_with_message_channel(const PageMessageHandler &on_message) {
   g_autoptr(WebKitUserContentManager) manager =
       webkit_user_content_manager_new();
-  g_signal_connect_data(
-      manager, "script-message-received::ipc", G_CALLBACK(deliver_page_message),
-      new PageMessageHandler(std::move(on_message)),
-      +[](gpointer data, GClosure *) {
-        delete static_cast<PageMessageHandler *>(data);
-      },
-      GConnectFlags{});
+  g_signal_connect(manager, "script-message-received::ipc",
+                   G_CALLBACK(deliver_page_message),
+                   const_cast<PageMessageHandler *>(&on_message));
   webkit_user_content_manager_register_script_message_handler(
       manager, assets::message_handler_name);
 

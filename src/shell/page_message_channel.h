@@ -13,8 +13,9 @@ using PageMessageHandler = std::function<void(std::string_view body)>;
 
 // A content manager for a web view whose page gets window.ipc before any of
 // its scripts runs (assets/page_message_channel.js, top frame only), handing
-// every message to `on_message`. The caller owns the manager.
+// every message to `on_message`, which must outlive the manager. The caller
+// owns the manager.
 WebKitUserContentManager *
-content_manager_with_message_channel(PageMessageHandler on_message);
+content_manager_with_message_channel(const PageMessageHandler &on_message);
 
 } // namespace vortema

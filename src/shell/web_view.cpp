@@ -1,54 +1,70 @@
 #include "web_view.h"
 
+#include "context_menu.h"
 #include "page_colours.h"
-#include "page_guard.h"
 #include "page_isolation.h"
-
-#include <webkit2/webkit2.h>
 
 namespace vortema {
 namespace {
 
-// Loads the page text, kept with the view, as the view's own load: inline
-// HTML with no base address.
-void load_page(WebKitWebView *view) {
-  const auto &text = *static_cast<const std::string *>(
-      g_object_get_data(G_OBJECT(view), "vortema-page-text"));
-  expect_own_load(view);
-  webkit_web_view_load_html(view, text.c_str(), nullptr);
-}
-
-} // namespace
-
-GtkWidget *build_web_view(GtkBox *container, const std::string &page_text,
-                          PageMessageHandler on_message) {
-  // An ephemeral context keeps website data and caches in memory only.
+// A view of its own page: an ephemeral context keeps website data and caches
+// in memory only. The caller owns the view.
+GtkWidget *new_view(WebKitUserContentManager *manager) {
   g_autoptr(WebKitWebContext) context = webkit_web_context_new_ephemeral();
+  sandbox_web_processes(context);
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
-  g_autoptr(WebKitUserContentManager) manager =
-      content_manager_with_message_channel(std::move(on_message));
-  isolate_page(context, manager);
-
-  GtkWidget *view = GTK_WIDGET(
+  GtkWidget *view = GTK_WIDGET(g_object_ref_sink(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
-                   settings, "user-content-manager", manager, nullptr));
+                   settings, "user-content-manager", manager, nullptr)));
   // The page's own background until it paints, in place of white.
   GdkRGBA background;
   gdk_rgba_parse(&background, page_background);
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &background);
-
-  g_object_set_data_full(
-      G_OBJECT(view), "vortema-page-text", new std::string(page_text),
-      +[](gpointer text) { delete static_cast<std::string *>(text); });
-  keep_on_own_page(WEBKIT_WEB_VIEW(view), load_page);
-  load_page(WEBKIT_WEB_VIEW(view));
-
-  gtk_box_pack_start(container, view, TRUE, TRUE, 0);
-  gtk_widget_show(view);
-  gtk_widget_grab_focus(view);
+  offer_only_text_editing(WEBKIT_WEB_VIEW(view));
   return view;
+}
+
+} // namespace
+
+WebView::WebView(GtkBox *container, std::string page_text,
+                 PageMessageHandler on_message, Loading loading)
+    : on_message_(std::move(on_message)), loading_(std::move(loading)),
+      cancellable_(g_cancellable_new()),
+      manager_(content_manager_with_message_channel(on_message_)),
+      view_(new_view(manager_.get())), lock_(get(), std::move(page_text)),
+      keys_(get()) {
+  compile_request_filter(cancellable_.get(), filter_made, this);
+  gtk_box_pack_start(container, view_.get(), TRUE, TRUE, 0);
+  gtk_widget_show(view_.get());
+  gtk_widget_grab_focus(view_.get());
+}
+
+// Nothing of the view reaches this object any more once it is gone: neither
+// the filter on its way, nor the page's messages, nor the view's signals.
+WebView::~WebView() {
+  g_cancellable_cancel(cancellable_.get());
+  g_signal_handlers_disconnect_by_data(
+      manager_.get(), const_cast<PageMessageHandler *>(&on_message_));
+  gtk_widget_destroy(view_.get());
+}
+
+void WebView::filter_made(GObject *, GAsyncResult *result, gpointer self) {
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(WebKitUserContentFilter) filter =
+      compile_request_filter_finish(result, &error);
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    return; // the view is gone
+  }
+  auto &view = *static_cast<WebView *>(self);
+  if (filter == nullptr) {
+    view.loading_(error);
+    return;
+  }
+  webkit_user_content_manager_add_filter(view.manager_.get(), filter);
+  view.lock_.load();
+  view.loading_(nullptr);
 }
 
 } // namespace vortema

@@ -1,18 +1,58 @@
 #pragma once
 
+#include "key_hold.h"
+#include "page_lock.h"
 #include "page_message_channel.h"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace vortema {
 
-// Builds the web view that shows `page_text` (inline HTML, no base address)
-// and packs it into `container` to fill it. The page gets window.ipc before
-// any of its scripts runs, and the view stays on it (page_guard.h). Writes no
-// website data or caches to disk.
-GtkWidget *build_web_view(GtkBox *container, const std::string &page_text,
-                          PageMessageHandler on_message);
+// The web view that shows the page text (inline HTML, no base address),
+// packed into its container to fill it and focused. The page is shut in
+// (page_isolation.h), gets window.ipc before any of its scripts runs, and the
+// view stays on it (page_lock.h); keys typed before it can take them wait
+// for it (key_hold.h). No website data or caches are written to disk.
+class WebView {
+public:
+  // Called once from the main loop: when the page has started loading, with
+  // null; or with the reason it cannot load: its request filter could not
+  // be made.
+  using Loading = std::function<void(const GError *failure)>;
+
+  // Builds the view and starts making the page's request filter; the page
+  // loads once the filter is in place. `on_message` gets the body of every
+  // message the page posts.
+  WebView(GtkBox *container, std::string page_text,
+          PageMessageHandler on_message, Loading loading);
+  ~WebView();
+  WebView(const WebView &) = delete;
+  WebView &operator=(const WebView &) = delete;
+  WebView(WebView &&) = delete;
+  WebView &operator=(WebView &&) = delete;
+
+  WebKitWebView *get() const { return WEBKIT_WEB_VIEW(view_.get()); }
+
+private:
+  struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+  };
+  template <typename T> using Owned = std::unique_ptr<T, Unref>;
+
+  static void filter_made(GObject *, GAsyncResult *result, gpointer self);
+
+  const PageMessageHandler on_message_;
+  const Loading loading_;
+  const Owned<GCancellable> cancellable_;
+  const Owned<WebKitUserContentManager> manager_;
+  const Owned<GtkWidget> view_;
+  PageLock lock_;
+  KeyHold keys_;
+};
 
 } // namespace vortema

@@ -126,7 +126,8 @@ bool XConnection::is_viewable(Window window) {
 
 std::optional<Window>
 XConnection::wait_for_window(const std::string &title_text,
-                             std::chrono::milliseconds limit) {
+                             std::chrono::milliseconds limit,
+                             std::chrono::milliseconds interval) {
   std::optional<Window> found;
   poll_until(
       [&] {
@@ -138,7 +139,7 @@ XConnection::wait_for_window(const std::string &title_text,
         }
         return false;
       },
-      limit);
+      limit, interval);
   return found;
 }
 

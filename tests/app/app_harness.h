@@ -68,9 +68,12 @@ public:
 
   Display *get() const { return display_; }
 
-  // The mapped top-level window with this title, waited for.
-  std::optional<Window> wait_for_window(const std::string &title,
-                                        std::chrono::milliseconds limit = 20s);
+  // The mapped top-level window with this title, waited for, looking again
+  // every `interval`.
+  std::optional<Window>
+  wait_for_window(const std::string &title,
+                  std::chrono::milliseconds limit = 20s,
+                  std::chrono::milliseconds interval = 50ms);
   // Every top-level window, mapped or not.
   std::vector<Window> top_level_windows();
   std::string title(Window window);

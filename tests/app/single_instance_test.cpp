@@ -11,6 +11,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <thread>
+
 namespace vortema::testing {
 namespace {
 
@@ -79,6 +81,57 @@ TEST_F(AppSingleInstance, SecondLaunchShowsTheRunningWindowAndExitsWithZero) {
   EXPECT_EQ(session.app->wait_for_exit(), 0);
   EXPECT_EQ(session.app->standard_error(), "");
 }
+
+// A second launch while the first still starts (a double click on a
+// launcher): whichever registers first keeps its window, and the other asks
+// it to present that window and ends, whatever start-up was doing then.
+class AppSecondLaunch : public ::testing::TestWithParam<int> {
+protected:
+  AppSession session{{}, Bus::session};
+  XConnection x{session.xvfb.display()};
+};
+
+TEST_P(AppSecondLaunch, WhileTheFirstStartsLeavesOneWindowAndNoWarning) {
+  AppProcess first(session.env);
+  std::this_thread::sleep_for(std::chrono::milliseconds(GetParam()));
+  AppProcess second(session.env);
+  // The copy that ends is the one that handed over.
+  std::optional<int> ended;
+  AppProcess *staying = nullptr;
+  AppProcess *leaving = nullptr;
+  ASSERT_TRUE(poll_until(
+      [&] {
+        for (auto [one, other] :
+             {std::pair{&second, &first}, std::pair{&first, &second}}) {
+          if ((ended = one->wait_for_exit(0ms))) {
+            leaving = one;
+            staying = other;
+            return true;
+          }
+        }
+        return false;
+      },
+      20s))
+      << "neither copy ended: " << first.standard_error()
+      << second.standard_error();
+  EXPECT_EQ(ended, 0);
+  EXPECT_EQ(leaving->standard_error(), "");
+
+  const auto window = x.wait_for_window(app_title);
+  ASSERT_TRUE(window) << staying->standard_error();
+  ASSERT_TRUE(x.wait_for_page(*window));
+  EXPECT_EQ(app_windows(x), std::vector<Window>{*window});
+  EXPECT_EQ(staying->wait_for_exit(0ms), std::nullopt);
+
+  x.request_close(*window);
+  EXPECT_EQ(staying->wait_for_exit(), 0);
+  EXPECT_EQ(staying->standard_error(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterMilliseconds, AppSecondLaunch,
+                         ::testing::Values(50, 150, 300), [](const auto &info) {
+                           return std::to_string(info.param) + "ms";
+                         });
 
 struct UnreachableBusCase {
   const char *name;

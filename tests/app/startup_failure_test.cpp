@@ -1,146 +1,150 @@
-// Start-up failures that only GTK or WebKit could cause, and a close
-// requested while start-up is still running, reached through the start-up
-// steps that the shell takes as a parameter.
-#include "startup.h"
-#include "xvfb.h"
+// Start-up failures the app can meet, and a close requested while start-up
+// is still running: the real binary, seen from outside.
+#include "app_harness.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
+#include <fstream>
+#include <regex>
 
-namespace vortema {
+namespace vortema::testing {
 namespace {
 
-GtkWidget *no_window(GtkApplication *, GError **error) {
-  g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, "no window today");
-  return nullptr;
-}
+namespace fs = std::filesystem;
 
-GtkBox *no_content_box(GtkWidget *) { return nullptr; }
-
-GtkWidget *no_web_view(GtkBox *, const std::string &, PageMessageHandler,
-                       GError **error) {
-  g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED,
-                      "the web engine is missing");
-  return nullptr;
-}
-
-// The close of the window is requested, and the main loop runs, before the
-// web view is built.
-GtkWidget *web_view_after_a_close_request(GtkBox *box,
-                                          const std::string &page_text,
-                                          PageMessageHandler on_message,
-                                          GError **error) {
-  gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(box))));
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-  return standard_swap_points().create_web_view(box, page_text,
-                                                std::move(on_message), error);
-}
-
-// The close of the window is requested just before the web view is built,
-// so that it arrives while the web view's request filter is compiled.
-GtkWidget *web_view_during_a_close_request(GtkBox *box,
-                                           const std::string &page_text,
-                                           PageMessageHandler on_message,
-                                           GError **error) {
-  gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(box))));
-  return standard_swap_points().create_web_view(box, page_text,
-                                                std::move(on_message), error);
-}
-
-class StartupFailure : public ::testing::Test {
-protected:
-  // One X server for the suite; the re-executed death test children find it
-  // through the environment instead of starting their own.
-  static void SetUpTestSuite() {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (const char *display = std::getenv("VORTEMA_TEST_DISPLAY")) {
-      setenv("DISPLAY", display, 1);
-      return;
+// A folder of the test's own in the temporary folder, gone with the test.
+struct ScratchFolder {
+  ScratchFolder() {
+    g_autofree gchar *made = g_dir_make_tmp("vortema-startup-XXXXXX", nullptr);
+    if (made == nullptr) {
+      throw std::runtime_error("cannot make a scratch folder");
     }
-    xvfb_ = std::make_unique<testbed::Xvfb>();
-    setenv("VORTEMA_TEST_DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    path = made;
   }
-  static void TearDownTestSuite() { xvfb_.reset(); }
+  ~ScratchFolder() { fs::remove_all(path); }
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+  ScratchFolder(ScratchFolder &&) = delete;
+  ScratchFolder &operator=(ScratchFolder &&) = delete;
 
-  static std::unique_ptr<testbed::Xvfb> xvfb_;
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(path)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  std::string path;
 };
 
-std::unique_ptr<testbed::Xvfb> StartupFailure::xvfb_;
-
-TEST_F(StartupFailure, WindowThatCannotBeCreatedIsFatalWithItsPlace) {
-  StartupSwapPoints steps = standard_swap_points();
-  steps.create_window = no_window;
-  EXPECT_EXIT(
-      run_app(steps), ::testing::ExitedWithCode(101),
-      "^vortema: [^\n]*src/shell/startup\\.cpp:[0-9]+:[0-9]+: the window "
-      "could not be created: no window today\n$");
+std::string file_text(const std::string &path) {
+  std::ifstream file(path);
+  return {std::istreambuf_iterator<char>(file),
+          std::istreambuf_iterator<char>()};
 }
 
-TEST_F(StartupFailure, MissingContentBoxIsFatalWithItsPlace) {
-  StartupSwapPoints steps = standard_swap_points();
-  steps.content_box = no_content_box;
-  EXPECT_EXIT(
-      run_app(steps), ::testing::ExitedWithCode(101),
-      "^vortema: [^\n]*src/shell/startup\\.cpp:[0-9]+:[0-9]+: the window "
-      "has no content box\n$");
-}
-
-TEST_F(StartupFailure, WebViewThatCannotBeBuiltEndsWithStatusOne) {
-  StartupSwapPoints steps = standard_swap_points();
-  steps.create_web_view = no_web_view;
-  // As main() does with what start-up returns.
-  EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(1),
-              "^Error: the web engine is missing\n$");
-}
-
-// The window is not destroyed under start-up's feet: the close ends the app
-// as any other close does.
-TEST_F(StartupFailure, ACloseRequestedWhileStartingEndsWithStatusZero) {
-  StartupSwapPoints steps = standard_swap_points();
-  steps.create_web_view = web_view_after_a_close_request;
-  EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(0), "^$");
-}
-
-// The close waits until start-up is done, which leaves no scratch folder of
-// the request filter behind.
-TEST_F(StartupFailure,
-       ACloseRequestedWhileTheFilterIsMadeLeavesNoFolderBehind) {
-  // The death test's child runs this test again up to its statement: it
-  // finds the temporary folder through the environment.
-  const char *inherited = std::getenv("VORTEMA_TEST_TMPDIR");
-  g_autofree gchar *made =
-      inherited != nullptr ? nullptr
-                           : g_dir_make_tmp("vortema-startup-XXXXXX", nullptr);
-  const std::string scratch = inherited != nullptr ? inherited : made;
-  setenv("VORTEMA_TEST_TMPDIR", scratch.c_str(), 1);
-  const char *tmpdir = std::getenv("TMPDIR");
-  const std::string before = tmpdir != nullptr ? tmpdir : "";
-  setenv("TMPDIR", scratch.c_str(), 1);
-  StartupSwapPoints steps = standard_swap_points();
-  steps.create_web_view = web_view_during_a_close_request;
-  EXPECT_EXIT(std::exit(run_app(steps)), ::testing::ExitedWithCode(0), "^$");
-  if (tmpdir != nullptr) {
-    setenv("TMPDIR", before.c_str(), 1);
-  } else {
-    unsetenv("TMPDIR");
+// A session bus whose policy lets no one own the app's name.
+class BusRefusingTheAppsName {
+public:
+  BusRefusingTheAppsName() {
+    const std::string config = folder_.path + "/session.conf";
+    std::ofstream(config)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+           "Configuration 1.0//EN\" "
+           "\"http://www.freedesktop.org/standards/dbus/1.0/"
+           "busconfig.dtd\">\n"
+           "<busconfig><type>session</type>"
+           "<listen>unix:dir=" +
+               folder_.path +
+               "</listen><auth>EXTERNAL</auth>"
+               "<policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/><deny own=\"" +
+               std::string(application_id) + "\"/></policy></busconfig>\n";
+    daemon_.emplace(testbed::ChildSetup{
+        .argv = {"dbus-daemon", "--nofork", "--print-address=1",
+                 "--config-file=" + config},
+        .flags =
+            static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                          G_SUBPROCESS_FLAGS_STDERR_SILENCE)});
+    address_ = daemon_->read_line().value_or("");
+    if (address_.empty()) {
+      throw std::runtime_error("the refusing session bus did not start");
+    }
   }
-  unsetenv("VORTEMA_TEST_TMPDIR");
-  std::vector<std::string> left;
-  for (const auto &entry : std::filesystem::directory_iterator(scratch)) {
-    left.push_back(entry.path().filename().string());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{});
-  std::filesystem::remove_all(scratch);
+
+  const std::string &address() const { return address_; }
+
+private:
+  ScratchFolder folder_;
+  std::optional<testbed::ChildProcess> daemon_;
+  std::string address_;
+};
+
+class AppStartup : public ::testing::Test {
+protected:
+  Xvfb xvfb;
+};
+
+TEST_F(AppStartup, ARegistrationTheBusRefusesIsFatalWithItsPlace) {
+  BusRefusingTheAppsName bus;
+  AppProcess app({{"DISPLAY", xvfb.display()},
+                  {"NO_AT_BRIDGE", "1"},
+                  {"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+  EXPECT_EQ(app.wait_for_exit(), 101);
+  const std::string diagnostic = app.standard_error();
+  EXPECT_TRUE(std::regex_match(
+      diagnostic,
+      std::regex("vortema: src/shell/application\\.cpp:[0-9]+:[0-9]+: the "
+                 "application could not be registered: [^\n]*"
+                 "io\\.vortema\\.Decide[^\n]*\n")))
+      << diagnostic;
+}
+
+// No folder can take the request filter: the temporary folder and the
+// runtime folder are missing, and /tmp is read-only (a private mount
+// namespace makes it so for this process alone, root included).
+TEST_F(AppStartup, ARequestFilterThatCannotBeMadeEndsWithStatusOne) {
+  ScratchFolder scratch;
+  const std::string stderr_path = scratch.path + "/stderr";
+  testbed::ChildProcess app(testbed::ChildSetup{
+      .argv = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+               "mount --bind /tmp /tmp && mount -o remount,ro,bind /tmp && "
+               "exec \"$0\"",
+               VORTEMA_BINARY},
+      .environment = {{"DISPLAY", xvfb.display()},
+                      {"NO_AT_BRIDGE", "1"},
+                      {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                      {"TMPDIR", scratch.path + "/missing"},
+                      {"XDG_RUNTIME_DIR", scratch.path + "/missing-runtime"}},
+      .stderr_path = stderr_path});
+  EXPECT_EQ(app.wait_for_exit(20s), 1);
+  const std::string diagnostic = file_text(stderr_path);
+  EXPECT_TRUE(std::regex_match(
+      diagnostic, std::regex("Error: the page's request filter could not be "
+                             "made: [^\n]*\n")))
+      << diagnostic;
+}
+
+// A close requested the moment the window shows, while the page's request
+// filter is still being made: the app ends as on any close, once start-up
+// has cleaned up after itself.
+TEST_F(AppStartup, ACloseRequestedWhileStartingEndsCleanly) {
+  ScratchFolder scratch;
+  XConnection x(xvfb.display());
+  AppProcess app({{"DISPLAY", xvfb.display()},
+                  {"NO_AT_BRIDGE", "1"},
+                  {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
+                  {"TMPDIR", scratch.path}});
+  const auto window = x.wait_for_window(app_title, 20s, 1ms);
+  ASSERT_TRUE(window) << app.standard_error();
+  x.request_close(*window);
+  EXPECT_EQ(app.wait_for_exit(), 0);
+  EXPECT_EQ(app.standard_error(), "");
+  EXPECT_EQ(scratch.entries(), std::vector<std::string>{});
 }
 
 } // namespace
-} // namespace vortema
+} // namespace vortema::testing

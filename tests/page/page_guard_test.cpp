@@ -1,6 +1,6 @@
 // The view shows the app's own page and nothing else, whatever tries to
 // navigate it away.
-#include "page_guard.h"
+#include "context_menu.h"
 #include "page_scripts.h"
 #include "page_view.h"
 

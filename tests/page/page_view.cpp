@@ -34,8 +34,9 @@ PageView::PageView(const std::string &page_text) {
   gtk_container_add(GTK_CONTAINER(window_), box);
   gtk_widget_show_all(window_);
   bool loaded = false;
-  view_ =
-      build_web_view(GTK_BOX(box), page_text, [this](std::string_view body) {
+  web_view_.emplace(
+      GTK_BOX(box), page_text,
+      [this](std::string_view body) {
         if (const auto words = announcement_text(body)) {
           announcements_.emplace_back(*words);
         } else {
@@ -44,9 +45,14 @@ PageView::PageView(const std::string &page_text) {
         if (forward_) {
           forward_(body);
         }
+      },
+      [](const GError *failure) {
+        if (failure != nullptr) {
+          ADD_FAILURE() << "the page cannot load: " << failure->message;
+        }
       });
   g_signal_connect(
-      view_, "load-changed",
+      view(), "load-changed",
       G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event, gpointer flag) {
         if (event == WEBKIT_LOAD_FINISHED) {
           *static_cast<bool *>(flag) = true;
@@ -55,7 +61,7 @@ PageView::PageView(const std::string &page_text) {
       &loaded);
   const bool in_time =
       spin_until([&] { return loaded; }, std::chrono::seconds(30));
-  g_signal_handlers_disconnect_by_data(view_, &loaded);
+  g_signal_handlers_disconnect_by_data(view(), &loaded);
   if (!in_time) {
     ADD_FAILURE() << "the page did not finish loading";
   }
@@ -63,7 +69,10 @@ PageView::PageView(const std::string &page_text) {
        ");");
 }
 
-PageView::~PageView() { gtk_widget_destroy(window_); }
+PageView::~PageView() {
+  web_view_.reset();
+  gtk_widget_destroy(window_);
+}
 
 json PageView::call_with(std::string_view function, const json &arguments) {
   return eval("return " + std::string(function) + "(..." + arguments.dump() +
@@ -81,7 +90,7 @@ void PageView::install(std::string_view script) {
 }
 
 json PageView::eval(std::string_view body) {
-  return run_in_page(WEBKIT_WEB_VIEW(view_), body);
+  return run_in_page(web_view_->get(), body);
 }
 
 json run_in_page(WebKitWebView *view, std::string_view body) {

@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,14 +66,14 @@ public:
   void resize(int width, int height);
 
   GtkWidget *window() const { return window_; }
-  GtkWidget *view() const { return view_; }
+  GtkWidget *view() const { return GTK_WIDGET(web_view_->get()); }
 
 private:
   nlohmann::ordered_json call_with(std::string_view function,
                                    const nlohmann::ordered_json &arguments);
 
   GtkWidget *window_ = nullptr;
-  GtkWidget *view_ = nullptr;
+  std::optional<WebView> web_view_;
   std::vector<std::string> messages_;
   std::vector<std::string> announcements_;
   PageMessageHandler forward_;

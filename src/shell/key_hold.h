@@ -1,0 +1,37 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <vector>
+
+namespace vortema {
+
+// Keys typed into the view while its page cannot take them (the window shows
+// before the page has loaded, and a page that reloads is gone for a moment)
+// are held, and handed to the page in the order they came once it has
+// loaded: nothing typed is lost. The window's own shortcuts act at once.
+// The view must outlive the hold.
+class KeyHold {
+public:
+  explicit KeyHold(WebKitWebView *view);
+  ~KeyHold();
+  KeyHold(const KeyHold &) = delete;
+  KeyHold &operator=(const KeyHold &) = delete;
+  KeyHold(KeyHold &&) = delete;
+  KeyHold &operator=(KeyHold &&) = delete;
+
+private:
+  static gboolean key_event(GtkWidget *view, GdkEvent *event, gpointer self);
+  void release();
+
+  struct EventFree {
+    void operator()(GdkEvent *event) const { gdk_event_free(event); }
+  };
+
+  WebKitWebView *view_;
+  bool holding_ = true;
+  std::vector<std::unique_ptr<GdkEvent, EventFree>> held_;
+};
+
+} // namespace vortema
