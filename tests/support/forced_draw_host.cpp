@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,7 @@ struct Host {
   std::string random_numbers; // a JavaScript array
   std::optional<vortema::ClipboardBridge> clipboard;
   std::optional<vortema::Announcer> announcer;
+  std::optional<vortema::WebView> view;
 };
 
 } // namespace
@@ -48,16 +50,22 @@ int main(int argc, char **argv) {
   gtk_container_add(GTK_CONTAINER(host.window), box);
   host.clipboard.emplace(GTK_WINDOW(host.window));
   host.announcer.emplace(GTK_BOX(box));
-  GtkWidget *view = vortema::build_web_view(
+  host.view.emplace(
       GTK_BOX(box),
       vortema::build_page_text(vortema::assets::page_template(),
                                vortema::assets::catalogue_document()),
       [&host](std::string_view body) {
         host.clipboard->handle_page_message(body);
         host.announcer->handle_page_message(body);
+      },
+      [](const GError *failure) {
+        if (failure != nullptr) {
+          g_printerr("Error: %s\n", failure->message);
+          std::_Exit(1);
+        }
       });
   g_signal_connect(
-      view, "load-changed",
+      host.view->get(), "load-changed",
       G_CALLBACK(+[](WebKitWebView *loaded, WebKitLoadEvent event,
                      gpointer data) {
         if (event != WEBKIT_LOAD_FINISHED) {
