@@ -5,6 +5,7 @@
 #include "clipboard_bridge.h"
 #include "main_window.h"
 #include "page_zoom.h"
+#include "sandbox_probe.h"
 #include "web_view.h"
 
 #include <gtk/gtk.h>
@@ -40,7 +41,10 @@ private:
   void page_loading(const GError *failure);
   void close_requested();
   [[noreturn]] void end();
+  [[noreturn]] static void leave(int status);
 
+  // First, so that its trial runs while the window is built.
+  SandboxProbe sandbox_;
   GtkApplication *const app_;
   const MainWindow window_;
   ClipboardBridge clipboard_;

@@ -1,5 +1,8 @@
 #include "page_isolation.h"
 
+#include "folder_removal.h"
+#include "scratch_folders.h"
+
 #include <glib/gstdio.h>
 
 #include <string_view>
@@ -11,15 +14,18 @@ namespace {
 constexpr std::string_view block_everything =
     R"([{"trigger":{"url-filter":".*"},"action":{"type":"block"}}])";
 
-// Empties and removes a folder that holds only files.
-void remove_folder(const char *path) {
-  if (g_autoptr(GDir) folder = g_dir_open(path, 0, nullptr)) {
-    while (const char *name = g_dir_read_name(folder)) {
-      g_autofree char *file = g_build_filename(path, name, nullptr);
-      g_remove(file);
+// A private folder of its own (0700), in the first place that can take one.
+// The caller owns the path.
+char *make_scratch_folder() {
+  for (const auto &parent : scratch_folder_candidates(
+           g_getenv("TMPDIR"), g_getenv("XDG_RUNTIME_DIR"))) {
+    g_autofree char *folder =
+        g_build_filename(parent.c_str(), "vortema-XXXXXX", nullptr);
+    if (g_mkdtemp_full(folder, 0700) != nullptr) {
+      return static_cast<char *>(g_steal_pointer(&folder));
     }
   }
-  g_rmdir(path);
+  return nullptr;
 }
 
 void filter_saved(GObject *store, GAsyncResult *result, gpointer data) {
@@ -28,7 +34,7 @@ void filter_saved(GObject *store, GAsyncResult *result, gpointer data) {
   WebKitUserContentFilter *filter =
       webkit_user_content_filter_store_save_finish(
           WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
-  remove_folder(static_cast<const char *>(g_task_get_task_data(task)));
+  remove_folder_of_files(static_cast<const char *>(g_task_get_task_data(task)));
   if (filter == nullptr) {
     g_task_return_error(task, static_cast<GError *>(g_steal_pointer(&error)));
     return;
@@ -49,10 +55,12 @@ void sandbox_web_processes(WebKitWebContext *context) {
 void compile_request_filter(GCancellable *cancellable,
                             GAsyncReadyCallback callback, gpointer data) {
   g_autoptr(GTask) task = g_task_new(nullptr, cancellable, callback, data);
-  GError *error = nullptr;
-  char *folder = g_dir_make_tmp("vortema-XXXXXX", &error);
+  char *folder = make_scratch_folder();
   if (folder == nullptr) {
-    g_task_return_error(task, error);
+    g_task_return_new_error(
+        task, G_IO_ERROR, G_IO_ERROR_FAILED,
+        "no folder can be made in the temporary folder, the runtime folder "
+        "or /tmp");
     return;
   }
   g_task_set_task_data(task, folder, g_free);

@@ -6,8 +6,7 @@
 #include "fatal.h"
 #include "page_text.h"
 #include "renderer_default.h"
-#include "session_bus_default.h"
-#include "unreachable_session_bus.h"
+#include "session_bus_environment.h"
 
 #include <gtk/gtk.h>
 
@@ -20,12 +19,9 @@ namespace vortema {
 namespace {
 
 // Sets what GTK, WebKit and the web processes must find in the environment
-// before any of them starts. A stale session bus address counts as none:
-// the session bus default decides then.
+// before any of them starts.
 void adjust_environment() {
-  forget_unreachable_session_bus();
-  if (!disable_dmabuf_renderer_unless_set() ||
-      !keep_session_bus_from_being_launched()) {
+  if (!disable_dmabuf_renderer_unless_set() || !settle_session_bus()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }
