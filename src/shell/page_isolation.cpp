@@ -1,7 +1,6 @@
 #include "page_isolation.h"
 
 #include "folder_removal.h"
-#include "scratch_folders.h"
 
 #include <glib/gstdio.h>
 
@@ -13,20 +12,6 @@ namespace {
 // One rule that matches every address: nothing the page asks for is loaded.
 constexpr std::string_view block_everything =
     R"([{"trigger":{"url-filter":".*"},"action":{"type":"block"}}])";
-
-// A private folder of its own (0700), in the first place that can take one.
-// The caller owns the path.
-char *make_scratch_folder() {
-  for (const auto &parent : scratch_folder_candidates(
-           g_getenv("TMPDIR"), g_getenv("XDG_RUNTIME_DIR"))) {
-    g_autofree char *folder =
-        g_build_filename(parent.c_str(), "vortema-XXXXXX", nullptr);
-    if (g_mkdtemp_full(folder, 0700) != nullptr) {
-      return static_cast<char *>(g_steal_pointer(&folder));
-    }
-  }
-  return nullptr;
-}
 
 void filter_saved(GObject *store, GAsyncResult *result, gpointer data) {
   g_autoptr(GTask) task = G_TASK(data);
@@ -55,12 +40,10 @@ void sandbox_web_processes(WebKitWebContext *context) {
 void compile_request_filter(GCancellable *cancellable,
                             GAsyncReadyCallback callback, gpointer data) {
   g_autoptr(GTask) task = g_task_new(nullptr, cancellable, callback, data);
-  char *folder = make_scratch_folder();
+  GError *error = nullptr;
+  char *folder = g_dir_make_tmp("vortema-XXXXXX", &error);
   if (folder == nullptr) {
-    g_task_return_new_error(
-        task, G_IO_ERROR, G_IO_ERROR_FAILED,
-        "no folder can be made in the temporary folder, the runtime folder "
-        "or /tmp");
+    g_task_return_error(task, error);
     return;
   }
   g_task_set_task_data(task, folder, g_free);

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace vortema {
@@ -71,6 +73,19 @@ bool is_socket(const std::string &path) {
   return g_stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
+// The address of no transport, as the environment holds it. It is put into
+// the environment as this very text, so that hiding it is one byte changed in
+// place: setting and unsetting a variable could move the environment while
+// another thread reads it.
+char no_bus_entry[] = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+
+// The value part of that entry.
+const char *no_bus_address() {
+  return no_bus_entry + std::strlen(session_bus_variable) + 1;
+}
+
+bool no_bus() { return g_getenv(session_bus_variable) == no_bus_address(); }
+
 } // namespace
 
 bool settle_session_bus() {
@@ -84,7 +99,24 @@ bool settle_session_bus() {
   }
   // GLib and libdbus refuse an address of no transport at once, and launch
   // nothing in its place.
-  return g_setenv(session_bus_variable, "disabled:", TRUE);
+  return putenv(no_bus_entry) == 0 &&
+         g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
+}
+
+void settle_accessibility_bus() {
+  if (no_bus()) {
+    g_setenv("AT_SPI_BUS_ADDRESS", no_bus_address(), FALSE);
+  }
+}
+
+void launch_without_missing_bus(const std::function<void()> &launch) {
+  if (!no_bus()) {
+    launch();
+    return;
+  }
+  no_bus_entry[0] = '_';
+  launch();
+  no_bus_entry[0] = 'D';
 }
 
 } // namespace vortema

@@ -52,10 +52,14 @@ AppProcess::~AppProcess() {
   unlink(stderr_path_.c_str());
 }
 
-std::string AppProcess::standard_error() const {
+std::string AppProcess::standard_error_as_written() const {
   std::ifstream file(stderr_path_, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
+  return text.str();
+}
+
+std::string AppProcess::standard_error() const {
   // Two warnings of WebKit's sandboxed web process are left out: it looks for
   // the accessibility bus even where the app is told not to use one
   // (NO_AT_BRIDGE) and says so where the session has none, as the test
@@ -67,7 +71,7 @@ std::string AppProcess::standard_error() const {
       R"(\n\*?\*? ?\(WebKitWebProcess:[0-9]+\): (Gdk-)?WARNING \*\*: )"
       R"([0-9:.]+: (Can't connect to a11y bus|Settings portal not found): )"
       R"([^\n]*\n)");
-  return std::regex_replace(text.str(), sandbox_warnings, "");
+  return std::regex_replace(standard_error_as_written(), sandbox_warnings, "");
 }
 
 XConnection::XConnection(const std::string &display)

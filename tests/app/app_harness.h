@@ -49,6 +49,8 @@ public:
   // What the app wrote to standard error, without the warnings of WebKit's
   // sandboxed web process about the buses that the sandbox leaves out.
   std::string standard_error() const;
+  // All that the app and its web processes wrote to standard error.
+  std::string standard_error_as_written() const;
   int pid() const { return process_->pid(); }
 
 private:
