@@ -43,9 +43,10 @@ private:
   [[noreturn]] void end();
   [[noreturn]] static void leave(int status);
 
-  // First, so that its trial runs while the window is built.
-  SandboxProbe sandbox_;
   GtkApplication *const app_;
+  // Its trial runs while the window is built; a second copy, which ends at
+  // registration, never starts one.
+  SandboxProbe sandbox_;
   const MainWindow window_;
   ClipboardBridge clipboard_;
   Announcer announcer_;
