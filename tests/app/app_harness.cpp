@@ -1,5 +1,7 @@
 #include "app_harness.h"
+
 #include "x_clipboard.h"
+#include <algorithm>
 
 #include "page_pixels.h"
 #include "poll_until.h"
@@ -304,6 +306,16 @@ std::vector<int> AppSession::web_processes() {
       },
       10s, 100ms);
   return found;
+}
+
+std::vector<std::string> files_below(const std::filesystem::path &root) {
+  std::vector<std::string> entries;
+  for (const auto &entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    entries.push_back(std::filesystem::relative(entry.path(), root).string());
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 } // namespace vortema::testing

@@ -88,16 +88,6 @@ private:
   std::vector<int> fillers_;
 };
 
-// Every file and folder below `root`, relative to it.
-std::vector<std::string> tree(const fs::path &root) {
-  std::vector<std::string> entries;
-  for (const auto &entry : fs::recursive_directory_iterator(root)) {
-    entries.push_back(fs::relative(entry.path(), root).string());
-  }
-  std::sort(entries.begin(), entries.end());
-  return entries;
-}
-
 // What other WebKit programs of the user share, and may stay: the empty
 // folder of the sandbox's bus proxies, in the runtime folder or, without
 // one, in the cache folder, where WebKit also leaves the empty file its
@@ -166,7 +156,7 @@ TEST_P(AppSessionKinds, ShowsCopiesEndsWithStatusZeroAndLeavesNothing) {
   if (c.at_bridge) {
     env.emplace("NO_AT_BRIDGE", std::nullopt);
   }
-  const auto before = tree(root_);
+  const auto before = files_below(root_);
   {
     AppSession session(env, c.bus);
     // Mounts made for this app alone: a stand-in bwrap, a read-only
@@ -206,7 +196,7 @@ TEST_P(AppSessionKinds, ShowsCopiesEndsWithStatusZeroAndLeavesNothing) {
     EXPECT_EQ(session.processes_left(), std::vector<int>{});
   }
   EXPECT_FALSE(fs::exists(root_ / "dbus-launch-ran"));
-  auto after = tree(root_);
+  auto after = files_below(root_);
   std::erase_if(after, is_shared_webkit_folder);
   EXPECT_EQ(after, before);
 }
