@@ -51,17 +51,7 @@ protected:
 
   // Runs xdotool with the window focused and the pointer over `at` first.
   void pointer(Place at, const std::vector<std::string> &then) {
-    std::vector<std::string> command = {"xdotool",
-                                        "windowfocus",
-                                        "--sync",
-                                        std::to_string(window),
-                                        "mousemove",
-                                        "--window",
-                                        std::to_string(window),
-                                        std::to_string(at.x),
-                                        std::to_string(at.y)};
-    command.insert(command.end(), then.begin(), then.end());
-    ASSERT_EQ(run_command_or_fail(command, session.env).exit_status, 0);
+    session.pointer_at(window, at.x, at.y, then);
   }
 
   std::string copied; // the clipboard's text at the last look
