@@ -73,7 +73,7 @@ std::vector<std::string> Person::point(const std::string &selector, int dx,
           std::to_string(y)};
 }
 
-void Person::run(std::vector<std::string> xdotool) {
+void Person::run(const std::vector<std::string> &xdotool) {
   std::vector<std::string> command = {"xdotool", "windowfocus", "--sync",
                                       window_};
   command.insert(command.end(), xdotool.begin(), xdotool.end());

@@ -46,7 +46,7 @@ private:
   // into view.
   std::vector<std::string> point(const std::string &selector, int dx = 0,
                                  int dy = 0);
-  void run(std::vector<std::string> xdotool);
+  void run(const std::vector<std::string> &xdotool);
   void wait_for(const char *counter, int count);
 
   PageView &page_;

@@ -25,42 +25,35 @@ struct SelectionPage : PageView {
   }
 };
 
-struct Attempt {
-  const char *what;
-  std::function<void(PageView &, Person &)> make;
-  // A script's selection exists until the page takes it away; the pointer's
-  // never comes about.
-  bool by_script;
-};
-
 TEST(Selection, NothingOutsideThePromptAndTheFieldIsEverSelected) {
   SelectionPage page;
   Person person(page);
+  struct Attempt {
+    const char *what;
+    std::function<void()> make;
+    // A script's selection exists until the page takes it away; the
+    // pointer's never comes about.
+    bool by_script;
+  };
   const std::vector<Attempt> attempts = {
       {"a script selecting the header",
-       [](PageView &p, Person &) { p.call("selectContents", ".header"); },
-       true},
+       [&] { page.call("selectContents", ".header"); }, true},
       {"a script selecting the whole page",
-       [](PageView &p, Person &) { p.call("selectContents", "body"); }, true},
+       [&] { page.call("selectContents", "body"); }, true},
       {"a double click on the header's title",
-       [](PageView &, Person &who) { who.click(".header-title", 0, 0, 2); },
-       false},
+       [&] { person.click(".header-title", 0, 0, 2); }, false},
       {"a triple click on the header's totals",
-       [](PageView &, Person &who) { who.click("#optionCount", 0, 0, 3); },
-       false},
+       [&] { person.click("#optionCount", 0, 0, 3); }, false},
       {"a double click on the panel's title",
-       [](PageView &, Person &who) { who.click(".card-title", 0, 0, 2); },
-       false},
+       [&] { person.click(".card-title", 0, 0, 2); }, false},
       {"a triple click on the status bar",
-       [](PageView &, Person &who) { who.click("#statsLine", 0, 0, 3); },
-       false},
+       [&] { person.click("#statsLine", 0, 0, 3); }, false},
       {"a drag from the header into the mandate",
-       [](PageView &, Person &who) { who.drag(".header-title", ".decree"); },
-       false},
+       [&] { person.drag(".header-title", ".decree"); }, false},
   };
   for (const auto &attempt : attempts) {
     SCOPED_TRACE(attempt.what);
-    attempt.make(page, person);
+    attempt.make();
     const auto state = page.call("selectionState");
     EXPECT_EQ(state["text"], "");
     if (!attempt.by_script) {
@@ -119,7 +112,7 @@ TEST(Selection, TheMandateAndTheFieldSelectAsText) {
   EXPECT_EQ(page.call("selectionState")["text"],
             "Here are the mandated technical decisions:");
 
-  // Ctrl+A with the focus in the mandate, after a click or a Tab there.
+  // Ctrl+A with the focus in the mandate, where a click puts it.
   person.click(".mandate-intro");
   person.press("ctrl+a");
   state = page.call("selectionState");
