@@ -244,6 +244,21 @@ void AppSession::type_and_enter(Window window, const std::string &text) {
             0);
 }
 
+void AppSession::pointer_at(Window window, int x, int y,
+                            const std::vector<std::string> &then) {
+  std::vector<std::string> command = {"xdotool",
+                                      "windowfocus",
+                                      "--sync",
+                                      std::to_string(window),
+                                      "mousemove",
+                                      "--window",
+                                      std::to_string(window),
+                                      std::to_string(x),
+                                      std::to_string(y)};
+  command.insert(command.end(), then.begin(), then.end());
+  EXPECT_EQ(run_command_or_fail(command, env).exit_status, 0);
+}
+
 std::string AppSession::ready_for_typing(Window window) {
   const auto copied = testbed::wait_until_typing_reaches_field(
       {.type_and_enter =

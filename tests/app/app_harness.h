@@ -123,6 +123,10 @@ struct AppSession {
   std::string ready_for_typing(Window window);
   // Types into the focused field of the window and presses Enter.
   void type_and_enter(Window window, const std::string &text);
+  // Focuses the window, moves the pointer to `x`, `y` in it and runs the
+  // xdotool commands `then` (clicks, keys) there.
+  void pointer_at(Window window, int x, int y,
+                  const std::vector<std::string> &then);
   std::string clipboard();
   // The processes still running on this session's display, once those that
   // end with the app have had time to end.

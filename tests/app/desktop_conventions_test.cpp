@@ -146,18 +146,7 @@ TEST_P(Zoom, GoesOneStepItsWayAndTheResetKeyRestoresThePage) {
       << "the page never came to rest";
   const ZoomLevel zoom(x, window);
 
-  std::vector<std::string> command = {"xdotool",
-                                      "windowfocus",
-                                      "--sync",
-                                      std::to_string(window),
-                                      "mousemove",
-                                      "--window",
-                                      std::to_string(window),
-                                      "700",
-                                      "450"};
-  command.insert(command.end(), GetParam().xdotool.begin(),
-                 GetParam().xdotool.end());
-  ASSERT_EQ(run_command_or_fail(command, session.env).exit_status, 0);
+  session.pointer_at(window, 700, 450, GetParam().xdotool);
   EXPECT_NEAR(zoom.wait_for(GetParam().level), GetParam().level, 0.006);
 
   ASSERT_EQ(

@@ -3,9 +3,9 @@
 // clicks from the X server, the keyboard-only focus ring, an axe-core audit
 // and reduced motion.
 
-#include "command.h"
 #include "page_scripts.h"
 #include "page_view.h"
+#include "person.h"
 #include "poll_until.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +26,6 @@
 #include <string>
 #include <vector>
 
-// Last: the X11 headers it pulls in define macros (None, Status) that clash
-// with names in the headers above.
-#include <gdk/gdkx.h>
-
 namespace vortema::testing {
 namespace {
 
@@ -43,95 +39,6 @@ struct AccessibilityPage : PageView {
     install(page_scripts::panel());
     install(page_scripts::accessibility());
   }
-};
-
-std::string window_id(PageView &page) {
-  return std::to_string(GDK_WINDOW_XID(gtk_widget_get_window(page.window())));
-}
-
-// Runs the main loop until the page's `counter` (keyups or clicks) reaches
-// `count`.
-void wait_for_count(PageView &page, const char *counter, int count) {
-  const auto seen = [&] { return page.call("received")[counter]; };
-  const bool reached = testbed::poll_until(
-      [&] {
-        if (seen() >= count) {
-          return true;
-        }
-        page.spin(10ms);
-        return false;
-      },
-      10s, 0ms);
-  if (!reached) {
-    ADD_FAILURE() << "the page saw " << seen() << " " << counter << ", not "
-                  << count;
-  }
-}
-
-// A person's keyboard and pointer: xdotool gives the page's window the X
-// input focus and sends key presses and clicks through the X server (XTEST),
-// so GTK and WebKit get them as from real devices. Each call returns once the
-// page has received every key release or click, that is after the page has
-// handled them.
-class Person {
-public:
-  explicit Person(PageView &page) : page_(page), window_(window_id(page)) {
-    page_.call("countInput");
-  }
-
-  // Presses each key in turn: xdotool key names ("Tab", "space", "Return",
-  // "shift+Tab").
-  void press_each(const std::vector<std::string> &keys) {
-    std::vector<std::string> command = {"xdotool", "windowfocus", "--sync",
-                                        window_, "key"};
-    command.insert(command.end(), keys.begin(), keys.end());
-    run(command);
-    keyups_ += static_cast<int>(keys.size());
-    wait_for_count(page_, "keyups", keyups_);
-  }
-
-  // Presses `key` `times` times.
-  void press(const std::string &key, int times = 1) {
-    press_each(std::vector<std::string>(static_cast<std::size_t>(times), key));
-  }
-
-  // Holds `key` down long enough for the keyboard to repeat it.
-  void hold(const std::string &key) {
-    run({"xdotool", "windowfocus", "--sync", window_, "keydown", key, "sleep",
-         "1", "keyup", key});
-    wait_for_count(page_, "keyups", ++keyups_);
-  }
-
-  // Types ASCII text, one key per character.
-  void type(const std::string &text) {
-    run({"xdotool", "windowfocus", "--sync", window_, "type", text});
-    keyups_ += static_cast<int>(text.size());
-    wait_for_count(page_, "keyups", keyups_);
-  }
-
-  // Clicks the middle of the element that `selector` finds, or the point
-  // `dx`, `dy` CSS pixels away from it.
-  void click(const std::string &selector, int dx = 0, int dy = 0) {
-    const auto centre = page_.call("elementCentre", selector);
-    int x = 0;
-    int y = 0;
-    gtk_widget_translate_coordinates(page_.view(), page_.window(),
-                                     centre[0].get<int>() + dx,
-                                     centre[1].get<int>() + dy, &x, &y);
-    run({"xdotool", "windowfocus", "--sync", window_, "mousemove", "--window",
-         window_, std::to_string(x), std::to_string(y), "click", "1"});
-    wait_for_count(page_, "clicks", ++clicks_);
-  }
-
-private:
-  static void run(const std::vector<std::string> &command) {
-    ASSERT_EQ(run_command_or_fail(command).exit_status, 0) << command.back();
-  }
-
-  PageView &page_;
-  std::string window_;
-  int keyups_ = 0;
-  int clicks_ = 0;
 };
 
 json selection(PageView &page) { return page.call("panelState"); }

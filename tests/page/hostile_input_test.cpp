@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileName{"Nul", "'before\\u0000after <b>x</b>'"},
         HostileName{"LoneSurrogates", "'\\ud800 lone \\udfff'"},
         HostileName{"BeyondAscii", "'Zürich\\u00a0→ Ost π 🚀'"},
+        HostileName{"C1Controls", "'a\\u0080b\\u0085c\\u0096d\\u009f'"},
         HostileName{"RightToLeftMarks",
                     "'\\u202eevil\\u202c \\u200fmark\\u200f'"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -19,6 +19,8 @@ std::string_view network();
 std::string_view page_guard();
 std::string_view page_view();
 std::string_view panel();
+std::string_view person();
+std::string_view selection();
 std::string_view skeleton();
 
 } // namespace vortema::testing::page_scripts

@@ -259,11 +259,12 @@ TEST_F(ScreenReader, NoTextQueryOnAnyObjectEndsThePage) {
     const char *what;
     std::function<void()> make;
   };
-  // Names that the page holds as ASCII, as Latin-1, beyond it (also past
-  // the 16 bits of one code unit), right to left, and as markup.
+  // Names that the page holds as ASCII, as Latin-1 (C1 controls too),
+  // beyond it (also past the 16 bits of one code unit), right to left, and
+  // as markup.
   std::vector<State> states;
-  for (const char *name :
-       {"Vega", "Zürich", "a → b", "🚀 Apollo", "שלום עולם", "<b>&amp;</b>"}) {
+  for (const char *name : {"Vega", "Zürich", "a\u0080b\u0085c\u0096d\u009f",
+                           "a → b", "🚀 Apollo", "שלום עולם", "<b>&amp;</b>"}) {
     states.push_back({name, [&, name] { paste_and_draw(name); }});
   }
   states.insert(

@@ -11,9 +11,22 @@
 
 namespace vortema::testing {
 
-std::string x_clipboard_text(const EnvironmentChanges &env) {
-  return run_command_or_fail({"xclip", "-o", "-selection", "clipboard"}, env)
+namespace {
+
+std::string selection_text(const char *selection,
+                           const EnvironmentChanges &env) {
+  return run_command_or_fail({"xclip", "-o", "-selection", selection}, env)
       .output;
+}
+
+} // namespace
+
+std::string x_clipboard_text(const EnvironmentChanges &env) {
+  return selection_text("clipboard", env);
+}
+
+std::string x_primary_text(const EnvironmentChanges &env) {
+  return selection_text("primary", env);
 }
 
 std::unique_ptr<testbed::ChildProcess>

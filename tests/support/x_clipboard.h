@@ -13,6 +13,10 @@ namespace vortema::testing {
 // xclip that cannot run to its end fails the current test.
 std::string x_clipboard_text(const EnvironmentChanges &env = {});
 
+// The same for the PRIMARY selection: the text selected last, which a middle
+// click pastes.
+std::string x_primary_text(const EnvironmentChanges &env = {});
+
 // Puts `text` on the CLIPBOARD selection as another program copies it, for
 // the app to paste: xclip offers it until another client takes the
 // selection or the returned owner goes away. Fails the current test and

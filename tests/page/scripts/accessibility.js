@@ -1,24 +1,10 @@
 // Keyboard and assistive-technology use of the page. Goes with panel.js.
 /* global DATA, cats, enabled, subEnabled, panelState, badge, doRandomize, doToggleAll, toggleSub, axe, transitionsDone */
-/* exported countInput, received, ariaViolations, focused, elementCentre, switchesAndArrows,
+/* exported ariaViolations, focused, switchesAndArrows,
    switchLabels, nestedInteractive, labelAndLiveRegions, toastState, toastOnceHidden, recordFocusVisits,
    focusVisits, drawNotices, openEveryList, panelReading, panelScroll, focusElement,
    clickElement, countRepeats, repeatCount, focusRing, selectionAndFocus, pointerFocus,
    axeMajorVersion, bringIntoState, audit, motions */
-
-// Counts the key releases (modifiers aside) and pointer clicks that the page
-// receives from the X server from now on.
-function countInput() {
-  window.keyups = 0;
-  window.clicks = 0;
-  const modifiers = ['Shift', 'Control', 'Alt', 'Meta'];
-  addEventListener('keyup', (e) => { if (e.isTrusted && !modifiers.includes(e.key)) window.keyups++; }, true);
-  addEventListener('mouseup', (e) => { if (e.isTrusted) window.clicks++; }, true);
-}
-
-function received() {
-  return { keyups: window.keyups, clicks: window.clicks };
-}
 
 // Every switch whose aria-checked, arrow whose aria-expanded or list whose
 // inertness disagrees with its class or with the selection (empty when
@@ -51,14 +37,6 @@ function ariaViolations() {
 function focused() {
   const e = document.activeElement;
   return [e.id || e.textContent, e.matches(':focus-visible')];
-}
-
-// Scrolls the element that `selector` finds into view; returns its middle.
-function elementCentre(selector) {
-  const e = document.querySelector(selector);
-  e.scrollIntoView({ block: 'nearest' });
-  const r = e.getBoundingClientRect();
-  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
 }
 
 // For every switch and arrow: its role, name and state attributes as they
