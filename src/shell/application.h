@@ -5,6 +5,7 @@
 #include "clipboard_bridge.h"
 #include "main_window.h"
 #include "page_zoom.h"
+#include "screen_reader_watch.h"
 #include "web_view.h"
 
 #include <gtk/gtk.h>
@@ -46,6 +47,7 @@ private:
   ClipboardBridge clipboard_;
   Announcer announcer_;
   WebView view_;
+  ScreenReaderWatch reader_;
   PageZoom zoom_;
   CaretRest caret_;
   // Start-up is done once the page has started loading. A close requested

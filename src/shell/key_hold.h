@@ -21,9 +21,14 @@ public:
   KeyHold(KeyHold &&) = delete;
   KeyHold &operator=(KeyHold &&) = delete;
 
+  // Holds keys from now on, as while a page loads, until the page has loaded
+  // or release() is called.
+  void hold() { holding_ = true; }
+  // Hands the held keys to the page, in order, and holds no more.
+  void release();
+
 private:
   static gboolean key_event(GtkWidget *view, GdkEvent *event, gpointer self);
-  void release();
 
   struct EventFree {
     void operator()(GdkEvent *event) const { gdk_event_free(event); }

@@ -56,6 +56,14 @@ protected:
     window_ = start_with_a_screen_reader_listening(*session_, *x_);
     copied_ = session_->ready_for_typing(window_);
     web_ = session_->web_processes();
+    ASSERT_NO_FATAL_FAILURE(start_orca());
+    // Orca learns where the focus is when it moves: out of the field and
+    // back into it.
+    ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
+    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry"));
+  }
+
+  void start_orca() {
     orca_.emplace(session_->xvfb.display());
     // The window manager that came with Orca gives the window the keyboard
     // once it is activated, as a click on it would.
@@ -64,10 +72,6 @@ protected:
                                   session_->env)
                   .exit_status,
               0);
-    // Orca learns where the focus is when it moves: out of the field and
-    // back into it.
-    ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
-    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry"));
   }
 
   // What Orca said, for a test that failed.
@@ -389,6 +393,82 @@ TEST_F(OrcaListeningToAForcedDraw, SayAllReadsPicksFullOfPunctuation) {
   ASSERT_NO_FATAL_FAILURE(press("p", "This came down from management"));
   ASSERT_NO_FATAL_FAILURE(
       say_all_reads(lines, "This came down from management"));
+  EXPECT_TRUE(page_lives());
+}
+
+// The app used for a while before a person turns the screen reader on, as
+// desktops do with a shortcut: the desktop says that a screen reader runs
+// (org.a11y.Status ScreenReaderEnabled), and Orca starts. Before that, a
+// draw for "Orion" was made with the first category switched off, and the
+// focus went back to the project field.
+class OrcaStartedAfterTheApp : public OrcaListening {
+protected:
+  void SetUp() override {
+    session_.emplace(accessible_app_environment());
+    x_.emplace(session_->xvfb.display());
+    window_ = session_->start(*x_);
+    copied_ = session_->ready_for_typing(window_);
+    for (const char *key : {"Tab", "Tab", "Tab", "Tab", "space", "shift+Tab",
+                            "shift+Tab", "shift+Tab", "shift+Tab"}) {
+      ASSERT_EQ(run_command_or_fail({"xdotool", "key", key}, session_->env)
+                    .exit_status,
+                0);
+    }
+    session_->type_and_enter(window_, "Orion");
+    prompt_ = session_->wait_for_clipboard_change(copied_, 30s);
+    ASSERT_NE(prompt_.find("**Orion**"), std::string::npos) << prompt_;
+    ASSERT_EQ(prompt_.find("## Language & Runtime"), std::string::npos);
+    web_ = session_->web_processes();
+
+    ASSERT_EQ(run_command_or_fail(
+                  {"gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                   "--object-path", "/org/a11y/bus", "--method",
+                   "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
+                   "ScreenReaderEnabled", "<true>"},
+                  session_->env)
+                  .exit_status,
+              0);
+    ASSERT_NO_FATAL_FAILURE(start_orca());
+    // The page is loaded afresh for the screen reader once it has started;
+    // keys typed meanwhile wait for the fresh page.
+    ASSERT_TRUE(testbed::poll_until(
+        [&] {
+          const auto now = session_->web_processes();
+          return !now.empty() && now != web_;
+        },
+        heard_within))
+        << "the page was never loaded afresh";
+    web_ = session_->web_processes();
+  }
+
+  // What the app copied before the screen reader started.
+  std::string prompt_;
+};
+
+TEST_F(OrcaStartedAfterTheApp, SpeaksTheControlsThatTabReachesAndTheDraw) {
+  // Something else on the clipboard, so that COPY shows what it copies.
+  const auto other = offer_clipboard_text("other", session_->env);
+  copied_ = session_->wait_for_clipboard_change(prompt_, 30s);
+  ASSERT_EQ(copied_, "other");
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "COPY push button"));
+  ASSERT_NO_FATAL_FAILURE(press("space", "Copied to the clipboard"));
+  // The mandate drawn before the screen reader started, copied again.
+  copied_ = session_->wait_for_clipboard_change(copied_, 30s);
+  EXPECT_EQ(copied_, prompt_);
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "TOGGLE ALL push button"));
+  // The first category stayed off, so its switch reads as not pressed.
+  ASSERT_NO_FATAL_FAILURE(press(
+      "Tab", "Language & Runtime, 599 options toggle button not pressed"));
+  // Back to the field, which still holds the name: a draw without the
+  // category that is off.
+  for (const char *words : {"TOGGLE ALL push button", "COPY push button",
+                            "Randomize push button", "PROJECT entry Orion"}) {
+    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", words));
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      enter_and_hear("Orion", "30 decisions drawn and copied to the clipboard",
+                     orca_->said().size()));
   EXPECT_TRUE(page_lives());
 }
 
