@@ -472,5 +472,24 @@ TEST_F(OrcaStartedAfterTheApp, SpeaksTheControlsThatTabReachesAndTheDraw) {
   EXPECT_TRUE(page_lives());
 }
 
+TEST_F(OrcaStartedAfterTheApp, TabAndShiftTabToTheMandateSpeakItsOpening) {
+  const std::string opening =
+      "Management says we need to refactor Orion using the following "
+      "architectural decisions";
+  // Shift+Tab from the field goes round to the mandate; from the last
+  // category's arrow, Tab goes on to it.
+  ASSERT_NO_FATAL_FAILURE(press("shift+Tab", opening));
+  ASSERT_NO_FATAL_FAILURE(
+      press("shift+Tab",
+            "Infrastructure as Code subcategories collapsed push button"));
+  ASSERT_NO_FATAL_FAILURE(press("Tab", opening));
+  // From there the structural keys move through it, from its opening on.
+  ASSERT_NO_FATAL_FAILURE(press("p", "This came down from management"));
+  ASSERT_NO_FATAL_FAILURE(
+      press("p", "Here are the mandated technical decisions"));
+  ASSERT_NO_FATAL_FAILURE(press("h", "ARCHITECTURE PATTERN"));
+  EXPECT_TRUE(page_lives());
+}
+
 } // namespace
 } // namespace vortema::testing

@@ -187,7 +187,10 @@ TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
   const auto expected = expected_reading(draw("Apollo 11"));
   ASSERT_EQ(expected.size(), 3U + 16 + 34);
 
-  g_autoptr(AtspiAccessible) region = control("panel", "Generated prompt");
+  g_autoptr(AtspiAccessible) region =
+      find(document_, [](AtspiAccessible *object) {
+        return role_of(object) == "article";
+      });
   ASSERT_TRUE(region);
   std::vector<Reading> read;
   // The tree follows the page a moment after the draw.
@@ -403,7 +406,10 @@ TEST_F(ScreenReader, TabAndShiftTabAlwaysFocusAControlOrThePrompt) {
   const auto catalogue =
       nlohmann::ordered_json::parse(assets::catalogue_document());
   const Reading field = {"entry", "PROJECT"};
-  const Reading prompt = {"panel", upper("Generated prompt")};
+  // The prompt is named by its opening, which the draw in SetUp wrote.
+  const Reading prompt = {"article",
+                          upper(collapse_white_space(without_bold_marks(
+                              copied_.substr(0, copied_.find('\n')))))};
   // Tab from the field: the buttons, each category's switch and arrow (every
   // list is closed), the prompt, and round to the field again.
   std::vector<Reading> cycle = {{"push button", "RANDOMIZE"},
