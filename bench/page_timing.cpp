@@ -131,7 +131,8 @@ int main(int argc, char **argv) {
           if (failure != nullptr) {
             fail(failure->message);
           }
-        });
+        },
+        true);
     view = GTK_WIDGET(app_view->get());
   } else {
     view = vortema::bench::bare_web_view(page);

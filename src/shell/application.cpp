@@ -2,6 +2,7 @@
 
 #include "app_identity.h"
 #include "fatal.h"
+#include "sandbox_leftovers.h"
 #include "window_actions.h"
 
 #include <cstdio>
@@ -15,7 +16,8 @@ Application::Application(std::string page_text)
       view_(
           window_.content, std::move(page_text),
           [this](std::string_view body) { page_message(body); },
-          [this](const GError *failure) { page_loading(failure); }),
+          [this](const GError *failure) { page_loading(failure); },
+          sandbox_.usable()),
       reader_(view_.get(), [this] { view_.load_afresh(); }), zoom_(view_.get()),
       caret_(view_.get()) {
   add_window_actions(app_, window_.window, zoom_);
@@ -60,7 +62,7 @@ GtkApplication *Application::registered_application(Application *self) {
 void Application::run() {
   g_application_run(G_APPLICATION(app_), 0, nullptr);
   // Returns only if the window was destroyed from outside.
-  std::_Exit(EXIT_SUCCESS);
+  leave(EXIT_SUCCESS);
 }
 
 void Application::page_message(std::string_view body) {
@@ -74,7 +76,7 @@ void Application::page_loading(const GError *failure) {
                  "Error: the page's request filter could not be made: %s\n",
                  failure->message);
     std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+    leave(EXIT_FAILURE);
   }
   starting_ = false;
   if (close_requested_) {
@@ -96,7 +98,14 @@ void Application::close_requested() {
 
 void Application::end() {
   clipboard_.finish_handover();
-  std::_Exit(EXIT_SUCCESS);
+  leave(EXIT_SUCCESS);
+}
+
+// Every end once the view exists: nothing of the web processes' sandbox
+// stays behind, and nothing else runs on the way out.
+void Application::leave(int status) {
+  remove_sandbox_leftovers();
+  std::_Exit(status);
 }
 
 } // namespace vortema

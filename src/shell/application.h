@@ -5,6 +5,7 @@
 #include "clipboard_bridge.h"
 #include "main_window.h"
 #include "page_zoom.h"
+#include "sandbox_probe.h"
 #include "screen_reader_watch.h"
 #include "web_view.h"
 
@@ -41,8 +42,12 @@ private:
   void page_loading(const GError *failure);
   void close_requested();
   [[noreturn]] void end();
+  [[noreturn]] static void leave(int status);
 
   GtkApplication *const app_;
+  // Its trial runs while the window is built; a second copy, which ends at
+  // registration, never starts one.
+  SandboxProbe sandbox_;
   const MainWindow window_;
   ClipboardBridge clipboard_;
   Announcer announcer_;

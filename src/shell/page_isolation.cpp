@@ -1,5 +1,7 @@
 #include "page_isolation.h"
 
+#include "folder_removal.h"
+
 #include <glib/gstdio.h>
 
 #include <string_view>
@@ -11,24 +13,13 @@ namespace {
 constexpr std::string_view block_everything =
     R"([{"trigger":{"url-filter":".*"},"action":{"type":"block"}}])";
 
-// Empties and removes a folder that holds only files.
-void remove_folder(const char *path) {
-  if (g_autoptr(GDir) folder = g_dir_open(path, 0, nullptr)) {
-    while (const char *name = g_dir_read_name(folder)) {
-      g_autofree char *file = g_build_filename(path, name, nullptr);
-      g_remove(file);
-    }
-  }
-  g_rmdir(path);
-}
-
 void filter_saved(GObject *store, GAsyncResult *result, gpointer data) {
   g_autoptr(GTask) task = G_TASK(data);
   g_autoptr(GError) error = nullptr;
   WebKitUserContentFilter *filter =
       webkit_user_content_filter_store_save_finish(
           WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error);
-  remove_folder(static_cast<const char *>(g_task_get_task_data(task)));
+  remove_folder_of_files(static_cast<const char *>(g_task_get_task_data(task)));
   if (filter == nullptr) {
     g_task_return_error(task, static_cast<GError *>(g_steal_pointer(&error)));
     return;

@@ -1,9 +1,11 @@
 #include "page_lock.h"
 
+#include "session_bus_environment.h"
+
 namespace vortema {
 
-PageLock::PageLock(WebKitWebView *view, std::string page_text)
-    : view_(view), page_text_(std::move(page_text)) {
+PageLock::PageLock(WebKitWebView *view, std::string page_text, bool sandboxed)
+    : view_(view), page_text_(std::move(page_text)), sandboxed_(sandboxed) {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(decide_policy), this);
   g_signal_connect(view_, "create",
                    G_CALLBACK(+[](WebKitWebView *, WebKitNavigationAction *,
@@ -23,7 +25,15 @@ PageLock::~PageLock() {
 void PageLock::load() {
   load_expected_ = true;
   loaded_at_us_ = g_get_monotonic_time();
-  webkit_web_view_load_html(view_, page_text_.c_str(), nullptr);
+  // A load launches the page's web process when none runs.
+  const auto launch = [this] {
+    webkit_web_view_load_html(view_, page_text_.c_str(), nullptr);
+  };
+  if (sandboxed_) {
+    launch_without_missing_bus(launch);
+  } else {
+    launch();
+  }
 }
 
 bool PageLock::load_in_new_process() {

@@ -14,7 +14,8 @@ namespace vortema {
 // forever). The view must outlive the lock.
 class PageLock {
 public:
-  PageLock(WebKitWebView *view, std::string page_text);
+  // `sandboxed`: whether the view's web processes run in the sandbox.
+  PageLock(WebKitWebView *view, std::string page_text, bool sandboxed);
   ~PageLock();
   PageLock(const PageLock &) = delete;
   PageLock &operator=(const PageLock &) = delete;
@@ -38,6 +39,7 @@ private:
 
   WebKitWebView *view_;
   const std::string page_text_;
+  const bool sandboxed_;
   // Set while the view's own load of its page is on its way.
   bool load_expected_ = false;
   ReloadBackoff backoff_{};

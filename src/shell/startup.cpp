@@ -6,10 +6,13 @@
 #include "fatal.h"
 #include "page_text.h"
 #include "renderer_default.h"
-#include "session_bus_default.h"
-#include "unreachable_session_bus.h"
+#include "session_bus_environment.h"
+#include "temporary_folder.h"
 
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,13 +22,24 @@
 namespace vortema {
 namespace {
 
+bool writable_folder(const std::string &path) {
+  return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) &&
+         g_access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+// A temporary folder that cannot take files gives way to one that can: the
+// request filter, and WebKit while it compiles it, make their files there.
+bool settle_temporary_folder() {
+  const auto folder = temporary_folder_in_place_of(
+      g_getenv("TMPDIR"), g_getenv("XDG_RUNTIME_DIR"), writable_folder);
+  return !folder || g_setenv("TMPDIR", folder->c_str(), TRUE);
+}
+
 // Sets what GTK, WebKit and the web processes must find in the environment
-// before any of them starts. A stale session bus address counts as none:
-// the session bus default decides then.
+// before any of them starts.
 void adjust_environment() {
-  forget_unreachable_session_bus();
-  if (!disable_dmabuf_renderer_unless_set() ||
-      !keep_session_bus_from_being_launched()) {
+  if (!disable_dmabuf_renderer_unless_set() || !settle_temporary_folder() ||
+      !settle_session_bus()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }
@@ -69,6 +83,7 @@ void start_gtk() {
 void run_app() {
   adjust_environment();
   start_gtk();
+  settle_accessibility_bus();
   Application app(
       build_page_text(assets::page_template(), assets::catalogue_document()));
   app.run();

@@ -9,9 +9,11 @@ namespace {
 
 // A view of its own page: an ephemeral context keeps website data and caches
 // in memory only. The caller owns the view.
-GtkWidget *new_view(WebKitUserContentManager *manager) {
+GtkWidget *new_view(WebKitUserContentManager *manager, bool sandboxed) {
   g_autoptr(WebKitWebContext) context = webkit_web_context_new_ephemeral();
-  sandbox_web_processes(context);
+  if (sandboxed) {
+    sandbox_web_processes(context);
+  }
   g_autoptr(WebKitSettings) settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
@@ -29,12 +31,13 @@ GtkWidget *new_view(WebKitUserContentManager *manager) {
 } // namespace
 
 WebView::WebView(GtkBox *container, std::string page_text,
-                 PageMessageHandler on_message, Loading loading)
+                 PageMessageHandler on_message, Loading loading, bool sandboxed)
     : on_message_(std::move(on_message)), loading_(std::move(loading)),
       cancellable_(g_cancellable_new()),
       manager_(content_manager_with_message_channel(on_message_)),
-      view_(new_view(manager_.get())), lock_(get(), std::move(page_text)),
-      keys_(get()), restart_(get(), manager_.get(), lock_, keys_) {
+      view_(new_view(manager_.get(), sandboxed)),
+      lock_(get(), std::move(page_text), sandboxed), keys_(get()),
+      restart_(get(), manager_.get(), lock_, keys_) {
   compile_request_filter(cancellable_.get(), filter_made, this);
   gtk_box_pack_start(container, view_.get(), TRUE, TRUE, 0);
   gtk_widget_show(view_.get());

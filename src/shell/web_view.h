@@ -26,11 +26,11 @@ public:
   // be made.
   using Loading = std::function<void(const GError *failure)>;
 
-  // Builds the view and starts making the page's request filter; the page
-  // loads once the filter is in place. `on_message` gets the body of every
-  // message the page posts.
+  // Builds the view, its web processes sandboxed or not, and starts making
+  // the page's request filter; the page loads once the filter is in place.
+  // `on_message` gets the body of every message the page posts.
   WebView(GtkBox *container, std::string page_text,
-          PageMessageHandler on_message, Loading loading);
+          PageMessageHandler on_message, Loading loading, bool sandboxed);
   ~WebView();
   WebView(const WebView &) = delete;
   WebView &operator=(const WebView &) = delete;

@@ -1,5 +1,7 @@
 #include "app_harness.h"
+
 #include "x_clipboard.h"
+#include <algorithm>
 
 #include "page_pixels.h"
 #include "poll_until.h"
@@ -52,10 +54,14 @@ AppProcess::~AppProcess() {
   unlink(stderr_path_.c_str());
 }
 
-std::string AppProcess::standard_error() const {
+std::string AppProcess::standard_error_as_written() const {
   std::ifstream file(stderr_path_, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
+  return text.str();
+}
+
+std::string AppProcess::standard_error() const {
   // Two warnings of WebKit's sandboxed web process are left out: it looks for
   // the accessibility bus even where the app is told not to use one
   // (NO_AT_BRIDGE) and says so where the session has none, as the test
@@ -67,7 +73,7 @@ std::string AppProcess::standard_error() const {
       R"(\n\*?\*? ?\(WebKitWebProcess:[0-9]+\): (Gdk-)?WARNING \*\*: )"
       R"([0-9:.]+: (Can't connect to a11y bus|Settings portal not found): )"
       R"([^\n]*\n)");
-  return std::regex_replace(text.str(), sandbox_warnings, "");
+  return std::regex_replace(standard_error_as_written(), sandbox_warnings, "");
 }
 
 XConnection::XConnection(const std::string &display)
@@ -300,6 +306,16 @@ std::vector<int> AppSession::web_processes() {
       },
       10s, 100ms);
   return found;
+}
+
+std::vector<std::string> files_below(const std::filesystem::path &root) {
+  std::vector<std::string> entries;
+  for (const auto &entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    entries.push_back(std::filesystem::relative(entry.path(), root).string());
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 } // namespace vortema::testing

@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
   // What the app wrote to standard error, without the warnings of WebKit's
   // sandboxed web process about the buses that the sandbox leaves out.
   std::string standard_error() const;
+  // All that the app and its web processes wrote to standard error.
+  std::string standard_error_as_written() const;
   int pid() const { return process_->pid(); }
 
 private:
@@ -151,6 +154,9 @@ enum class DbusLaunch { absent, real };
 
 // The PATH that gives the app that dbus-launch.
 std::string path_with(DbusLaunch launcher);
+
+// Every file and folder below `root`, relative to it, in order.
+std::vector<std::string> files_below(const std::filesystem::path &root);
 
 // The title that the harness finds the app's window by.
 inline constexpr const char *app_title = window_title;

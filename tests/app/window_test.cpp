@@ -94,16 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DmabufCase{"Zero", "0", "0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Every file and folder below `root`, relative to it.
-std::vector<std::string> tree(const fs::path &root) {
-  std::vector<std::string> entries;
-  for (const auto &entry : fs::recursive_directory_iterator(root)) {
-    entries.push_back(fs::relative(entry.path(), root).string());
-  }
-  std::sort(entries.begin(), entries.end());
-  return entries;
-}
-
 // What WebKit's web process sandbox leaves in the runtime folder: a
 // bwrapinfo.json per sandboxed process, in a folder of its own, and the
 // empty folder of its bus proxies.
@@ -127,7 +117,7 @@ TEST_P(AppFiles, ARunWithADrawLeavesHomeUserAndTemporaryFoldersAsTheyWere) {
   }
   fs::permissions(root / "runtime", fs::perms::owner_all);
   std::ofstream(root / "home" / "keep.txt") << "untouched\n";
-  const auto before = tree(root);
+  const auto before = files_below(root);
   {
     AppSession session({{"HOME", (root / "home").string()},
                         {"XDG_DATA_HOME", (root / "data").string()},
@@ -145,7 +135,7 @@ TEST_P(AppFiles, ARunWithADrawLeavesHomeUserAndTemporaryFoldersAsTheyWere) {
     // Nothing of the run is left running either.
     EXPECT_EQ(session.processes_left(), std::vector<int>{});
   }
-  auto after = tree(root);
+  auto after = files_below(root);
   std::erase_if(after, is_sandbox_record);
   EXPECT_EQ(after, before);
   fs::remove_all(root);

@@ -1,5 +1,5 @@
 #include "renderer_default.h"
-#include "session_bus_default.h"
+#include "session_bus_environment.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
   setenv("LANG", "en_US.UTF-8", 1); // the page formats totals for the locale
   // As the app does.
   vortema::disable_dmabuf_renderer_unless_set();
-  vortema::keep_session_bus_from_being_launched();
+  vortema::settle_session_bus();
   gtk_init(nullptr, nullptr);
   return RUN_ALL_TESTS();
 }

@@ -50,7 +50,8 @@ PageView::PageView(const std::string &page_text) {
         if (failure != nullptr) {
           ADD_FAILURE() << "the page cannot load: " << failure->message;
         }
-      });
+      },
+      true);
   g_signal_connect(
       view(), "load-changed",
       G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event, gpointer flag) {

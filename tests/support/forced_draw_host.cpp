@@ -63,7 +63,8 @@ int main(int argc, char **argv) {
           g_printerr("Error: %s\n", failure->message);
           std::_Exit(1);
         }
-      });
+      },
+      true);
   g_signal_connect(
       host.view->get(), "load-changed",
       G_CALLBACK(+[](WebKitWebView *loaded, WebKitLoadEvent event,
