@@ -4,7 +4,9 @@
 // and its text for COPY), the badges, the status line, the scroll offsets and
 // the focus. Runs in the page's own script world, where its state lives:
 // capture() gives the state as JSON text; restore(state) runs once the
-// fresh page's own script has built it, before it has painted or taken a key.
+// fresh page's own script has built it, before it has painted or taken a key;
+// refocus() focuses the focused element again, as a screen reader then hears
+// it, and says whether there was one.
 ({
   capture() {
     const field = document.getElementById('projectName');
@@ -46,5 +48,14 @@
     [document.getElementById('catList').scrollTop, document.getElementById('promptPanel').scrollTop] = state.scroll;
     const focus = state.focus && document.getElementById(state.focus);
     if (focus) focus.focus({ focusVisible: state.focusVisible });
+  },
+
+  refocus() {
+    const focused = document.activeElement;
+    if (!focused || focused === document.body) return false;
+    const focusVisible = focused.matches(':focus-visible');
+    focused.blur();
+    focused.focus({ focusVisible });
+    return true;
   },
 })

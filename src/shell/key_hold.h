@@ -21,9 +21,9 @@ public:
   KeyHold(KeyHold &&) = delete;
   KeyHold &operator=(KeyHold &&) = delete;
 
-  // Holds keys from now on, as while a page loads, until the page has loaded
-  // or release() is called.
-  void hold() { holding_ = true; }
+  // Holds keys from now on until release() is called, whatever loads
+  // meanwhile.
+  void hold() { holding_ = kept_ = true; }
   // Hands the held keys to the page, in order, and holds no more.
   void release();
 
@@ -36,6 +36,8 @@ private:
 
   WebKitWebView *view_;
   bool holding_ = true;
+  // Set while keys are held until release(), not only until a load ends.
+  bool kept_ = false;
   std::vector<std::unique_ptr<GdkEvent, EventFree>> held_;
 };
 

@@ -7,6 +7,11 @@
 namespace vortema {
 namespace {
 
+// How often the focused element is focused again until a screen reader has
+// heard it, and for how long.
+constexpr guint refocus_interval_ms = 250;
+constexpr int refocus_limit = 20;
+
 std::string carry_over_call(const char *call) {
   return "(" + std::string(assets::page_carry_over()) + ")." + call;
 }
@@ -24,16 +29,18 @@ PageRestart::~PageRestart() {
   finish();
 }
 
-void PageRestart::start() {
+bool PageRestart::start(HearFocus hear) {
   if (running_ || webkit_web_view_is_loading(view_)) {
-    return;
+    return false;
   }
   running_ = true;
+  hear_ = std::move(hear);
   // Nothing typed from now on reaches the page that is about to go.
   keys_.hold();
   webkit_web_view_get_snapshot(view_, WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable_,
                                picture_taken, this);
+  return true;
 }
 
 void PageRestart::picture_taken(GObject *view, GAsyncResult *result,
@@ -98,6 +105,10 @@ void PageRestart::load_with(const char *state) {
         }
       }),
       this);
+  shown_ = false;
+  heard_ = false;
+  // Heard from now on: the fresh page focuses its element as it loads.
+  hear_([this] { heard(); });
   if (!lock_.load_in_new_process()) {
     finish();
     keys_.release();
@@ -125,21 +136,73 @@ void PageRestart::painted(GObject *view, GAsyncResult *result, gpointer self) {
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
     return;
   }
-  static_cast<PageRestart *>(self)->finish();
+  auto &restart = *static_cast<PageRestart *>(self);
+  restart.drop_picture();
+  restart.shown_ = true;
+  restart.refocus_tries_ = 0;
+  restart.refocus();
+}
+
+void PageRestart::refocus() {
+  if (heard_ || refocus_tries_++ == refocus_limit) {
+    finish();
+    keys_.release();
+    return;
+  }
+  webkit_web_view_evaluate_javascript(
+      view_, carry_over_call("refocus()").c_str(), -1, nullptr, nullptr,
+      cancellable_, refocused, this);
+}
+
+void PageRestart::refocused(GObject *view, GAsyncResult *result,
+                            gpointer self) {
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(
+      WEBKIT_WEB_VIEW(view), result, &error);
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    return;
+  }
+  auto &restart = *static_cast<PageRestart *>(self);
+  // With nothing focused there is nothing to hear.
+  if (value == nullptr || !jsc_value_to_boolean(value)) {
+    restart.heard_ = true;
+  }
+  restart.refocus_timer_ = g_timeout_add(
+      restart.heard_ ? 0 : refocus_interval_ms,
+      +[](gpointer data) -> gboolean {
+        auto &again = *static_cast<PageRestart *>(data);
+        again.refocus_timer_ = 0;
+        again.refocus();
+        return G_SOURCE_REMOVE;
+      },
+      self);
+}
+
+void PageRestart::heard() {
+  heard_ = true;
+  if (shown_ && refocus_timer_ != 0) {
+    g_clear_handle_id(&refocus_timer_, g_source_remove);
+    refocus();
+  }
 }
 
 void PageRestart::finish() {
+  g_clear_handle_id(&refocus_timer_, g_source_remove);
   g_clear_signal_handler(&load_handler_, view_);
-  g_clear_signal_handler(&draw_handler_, view_);
   if (restore_ != nullptr) {
     webkit_user_content_manager_remove_script(manager_, restore_);
     g_clear_pointer(&restore_, webkit_user_script_unref);
   }
+  drop_picture();
+  running_ = false;
+}
+
+void PageRestart::drop_picture() {
+  g_clear_signal_handler(&draw_handler_, view_);
   if (picture_) {
     picture_.reset();
     gtk_widget_queue_draw(GTK_WIDGET(view_));
   }
-  running_ = false;
 }
 
 } // namespace vortema

@@ -38,8 +38,11 @@ public:
   WebView &operator=(WebView &&) = delete;
 
   WebKitWebView *get() const { return WEBKIT_WEB_VIEW(view_.get()); }
-  // Loads the page afresh in a new web process, as it is (page_restart.h).
-  void load_afresh() { restart_.start(); }
+  // Loads the page afresh in a new web process, as it is (page_restart.h);
+  // whether that started.
+  bool load_afresh(PageRestart::HearFocus hear) {
+    return restart_.start(std::move(hear));
+  }
 
 private:
   struct Unref {

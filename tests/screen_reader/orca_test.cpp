@@ -396,11 +396,11 @@ TEST_F(OrcaListeningToAForcedDraw, SayAllReadsPicksFullOfPunctuation) {
   EXPECT_TRUE(page_lives());
 }
 
-// The app used for a while before a person turns the screen reader on, as
-// desktops do with a shortcut: the desktop says that a screen reader runs
-// (org.a11y.Status ScreenReaderEnabled), and Orca starts. Before that, a
-// draw for "Orion" was made with the first category switched off, and the
-// focus went back to the project field.
+// The app used for a while before a person starts the screen reader, as
+// from a terminal or with a desktop's shortcut. (Orca 43 tells nobody on the
+// bus that it runs: it only registers its listeners.) Before that, a draw
+// for "Orion" was made with the first category switched off, and the focus
+// went back to the project field.
 class OrcaStartedAfterTheApp : public OrcaListening {
 protected:
   void SetUp() override {
@@ -420,14 +420,6 @@ protected:
     ASSERT_EQ(prompt_.find("## Language & Runtime"), std::string::npos);
     web_ = session_->web_processes();
 
-    ASSERT_EQ(run_command_or_fail(
-                  {"gdbus", "call", "--session", "--dest", "org.a11y.Bus",
-                   "--object-path", "/org/a11y/bus", "--method",
-                   "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
-                   "ScreenReaderEnabled", "<true>"},
-                  session_->env)
-                  .exit_status,
-              0);
     ASSERT_NO_FATAL_FAILURE(start_orca());
     // The page is loaded afresh for the screen reader once it has started;
     // keys typed meanwhile wait for the fresh page.
