@@ -53,9 +53,13 @@ protected:
     session_.emplace(accessible_app_environment());
     session_->command = command_;
     x_.emplace(session_->xvfb.display());
-    window_ = start_with_a_screen_reader_listening(*session_, *x_);
-    copied_ = session_->ready_for_typing(window_);
-    web_ = session_->web_processes();
+    if (reloads_for_orca_) {
+      window_ = session_->start(*x_);
+      copied_ = session_->ready_for_typing(window_);
+    } else {
+      std::tie(window_, copied_) =
+          start_with_a_screen_reader_listening(*session_, *x_);
+    }
     ASSERT_NO_FATAL_FAILURE(start_orca());
     // Orca learns where the focus is when it moves: out of the field and
     // back into it.
@@ -63,7 +67,12 @@ protected:
     ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry"));
   }
 
+  // Starts Orca once the app runs, as a person does from a terminal or with
+  // a desktop's shortcut, and waits until the page is loaded afresh for it:
+  // the page's web process learns which events are listened for only as it
+  // starts. Keys typed meanwhile wait for the fresh page.
   void start_orca() {
+    const auto before = session_->web_processes();
     orca_.emplace(session_->xvfb.display());
     // The window manager that came with Orca gives the window the keyboard
     // once it is activated, as a click on it would.
@@ -72,6 +81,17 @@ protected:
                                   session_->env)
                   .exit_status,
               0);
+    if (!reloads_for_orca_) {
+      web_ = before;
+      return;
+    }
+    ASSERT_TRUE(testbed::poll_until(
+        [&] {
+          web_ = session_->web_processes();
+          return !web_.empty() && web_ != before;
+        },
+        heard_within))
+        << "the page was never loaded afresh";
   }
 
   // What Orca said, for a test that failed.
@@ -202,8 +222,11 @@ protected:
   // Whether the page still runs in the web process it started in.
   bool page_lives() { return session_->web_processes() == web_; }
 
-  // What runs the app.
+  // What runs the app, and whether it loads the page afresh for a screen
+  // reader started after it (a host of the page alone does not: it starts
+  // where a screen reader already listens).
   std::vector<std::string> command_ = {VORTEMA_BINARY};
+  bool reloads_for_orca_ = true;
   std::optional<AppSession> session_;
   std::optional<XConnection> x_;
   Window window_ = 0;
@@ -370,6 +393,7 @@ class OrcaListeningToAForcedDraw : public OrcaListening {
 protected:
   OrcaListeningToAForcedDraw() : forced_(punctuated_draw()) {
     command_ = {FORCED_DRAW_HOST};
+    reloads_for_orca_ = false;
     command_.insert(command_.end(), forced_.numbers.begin(),
                     forced_.numbers.end());
   }
@@ -418,19 +442,7 @@ protected:
     prompt_ = session_->wait_for_clipboard_change(copied_, 30s);
     ASSERT_NE(prompt_.find("**Orion**"), std::string::npos) << prompt_;
     ASSERT_EQ(prompt_.find("## Language & Runtime"), std::string::npos);
-    web_ = session_->web_processes();
-
     ASSERT_NO_FATAL_FAILURE(start_orca());
-    // The page is loaded afresh for the screen reader once it has started;
-    // keys typed meanwhile wait for the fresh page.
-    ASSERT_TRUE(testbed::poll_until(
-        [&] {
-          const auto now = session_->web_processes();
-          return !now.empty() && now != web_;
-        },
-        heard_within))
-        << "the page was never loaded afresh";
-    web_ = session_->web_processes();
   }
 
   // What the app copied before the screen reader started.

@@ -87,8 +87,8 @@ protected:
   void SetUp() override {
     session_.emplace(accessible_app_environment());
     x_.emplace(session_->xvfb.display());
-    window_ = start_with_a_screen_reader_listening(*session_, *x_);
-    copied_ = session_->ready_for_typing(window_);
+    std::tie(window_, copied_) =
+        start_with_a_screen_reader_listening(*session_, *x_);
     // A draw of its own makes sure that no earlier draw is still on its way.
     draw("ready");
     app_ = application_of(session_->app->pid(), 20s);
