@@ -14,6 +14,9 @@ std::string_view page_message_channel();
 // The script that shows the focused field's caret and restarts its blinking;
 // see caret_restart.js.
 std::string_view caret_restart();
+// The script that takes the page's state out of one web process and puts it
+// back in another; see page_carry_over.js.
+std::string_view page_carry_over();
 // The script message handler that window.ipc posts to.
 inline constexpr const char *message_handler_name = "ipc";
 

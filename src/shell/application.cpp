@@ -18,6 +18,12 @@ Application::Application(std::string page_text)
           [this](std::string_view body) { page_message(body); },
           [this](const GError *failure) { page_loading(failure); },
           sandbox_.usable()),
+      reader_(view_.get(),
+              [this] {
+                return view_.load_afresh([this](std::function<void()> heard) {
+                  reader_.await_focus_event(std::move(heard));
+                });
+              }),
       zoom_(view_.get()), caret_(view_.get()) {
   add_window_actions(app_, window_.window, zoom_);
   // The window never closes itself: its close ends the app.

@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "page_zoom.h"
 #include "sandbox_probe.h"
+#include "screen_reader_watch.h"
 #include "web_view.h"
 
 #include <gtk/gtk.h>
@@ -51,6 +52,7 @@ private:
   ClipboardBridge clipboard_;
   Announcer announcer_;
   WebView view_;
+  ScreenReaderWatch reader_;
   PageZoom zoom_;
   CaretRest caret_;
   // Start-up is done once the page has started loading. A close requested

@@ -11,7 +11,7 @@ KeyHold::KeyHold(WebKitWebView *view) : view_(view) {
         auto &hold = *static_cast<KeyHold *>(self);
         if (event == WEBKIT_LOAD_STARTED) {
           hold.holding_ = true;
-        } else if (event == WEBKIT_LOAD_FINISHED) {
+        } else if (event == WEBKIT_LOAD_FINISHED && !hold.kept_) {
           hold.release();
         }
       }),
@@ -37,7 +37,7 @@ gboolean KeyHold::key_event(GtkWidget *, GdkEvent *event, gpointer self) {
 }
 
 void KeyHold::release() {
-  holding_ = false;
+  holding_ = kept_ = false;
   // Taken out first: a key handed on may start a load, which holds again.
   auto held = std::move(held_);
   held_.clear();

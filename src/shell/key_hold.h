@@ -21,9 +21,14 @@ public:
   KeyHold(KeyHold &&) = delete;
   KeyHold &operator=(KeyHold &&) = delete;
 
+  // Holds keys from now on until release() is called, whatever loads
+  // meanwhile.
+  void hold() { holding_ = kept_ = true; }
+  // Hands the held keys to the page, in order, and holds no more.
+  void release();
+
 private:
   static gboolean key_event(GtkWidget *view, GdkEvent *event, gpointer self);
-  void release();
 
   struct EventFree {
     void operator()(GdkEvent *event) const { gdk_event_free(event); }
@@ -31,6 +36,8 @@ private:
 
   WebKitWebView *view_;
   bool holding_ = true;
+  // Set while keys are held until release(), not only until a load ends.
+  bool kept_ = false;
   std::vector<std::unique_ptr<GdkEvent, EventFree>> held_;
 };
 

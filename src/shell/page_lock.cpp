@@ -36,6 +36,16 @@ void PageLock::load() {
   }
 }
 
+bool PageLock::load_in_new_process() {
+  if (pending_reload_ != 0) {
+    return false;
+  }
+  // Its end is reported as asked for, which is not a death.
+  webkit_web_view_terminate_web_process(view_);
+  load();
+  return true;
+}
+
 gboolean PageLock::decide_policy(WebKitWebView *,
                                  WebKitPolicyDecision *decision,
                                  WebKitPolicyDecisionType type, gpointer self) {

@@ -25,6 +25,9 @@ public:
   // Loads the page text as the view's own load: inline HTML with no base
   // address.
   void load();
+  // Ends the page's web process and loads the page in a new one; false (and
+  // nothing done) while a reload after a death is on its way.
+  bool load_in_new_process();
 
 private:
   static gboolean decide_policy(WebKitWebView *view,

@@ -3,6 +3,7 @@
 #include "key_hold.h"
 #include "page_lock.h"
 #include "page_message_channel.h"
+#include "page_restart.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -37,6 +38,11 @@ public:
   WebView &operator=(WebView &&) = delete;
 
   WebKitWebView *get() const { return WEBKIT_WEB_VIEW(view_.get()); }
+  // Loads the page afresh in a new web process, as it is (page_restart.h);
+  // whether that started.
+  bool load_afresh(PageRestart::HearFocus hear) {
+    return restart_.start(std::move(hear));
+  }
 
 private:
   struct Unref {
@@ -53,6 +59,7 @@ private:
   const Owned<GtkWidget> view_;
   PageLock lock_;
   KeyHold keys_;
+  PageRestart restart_;
 };
 
 } // namespace vortema

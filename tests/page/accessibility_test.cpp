@@ -94,7 +94,7 @@ TEST(Accessibility, FieldIsLabelledAndChangingTextsAreAnnouncedPolitely) {
   EXPECT_EQ(roles["promptBadge"], json({nullptr, "polite"}));
   EXPECT_EQ(roles["statusMsg"], json({"status", nullptr})); // polite by role
   EXPECT_EQ(roles["toast"], json({"status", nullptr}));
-  EXPECT_EQ(roles["promptBody"], json({"group", "Generated prompt", 0}));
+  EXPECT_EQ(roles["promptBody"], json({"article", "Generated prompt", 0}));
 }
 
 // The toast is always in the markup and never exposed to assistive

@@ -71,7 +71,7 @@ constexpr const char *static_outline = R"outline(html[lang="en"]
             div.card-badge.badge-green#promptBadge[aria-live="polite"]
               "READY"
           div.card-body#promptPanel
-            div.prompt-body#promptBody[aria-label="Generated prompt"][role="group"][tabindex="0"]
+            div.prompt-body#promptBody[aria-label="Generated prompt"][aria-labelledby="promptOpening"][role="article"][tabindex="0"]
               div.placeholder-msg
                 "Enter a project name and click"
                 br

@@ -46,8 +46,12 @@ AccessibilityBus::AccessibilityBus() {
 
   launcher_.emplace(testbed::ChildSetup{
       .argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
+      // The launcher keeps its two switches (IsEnabled, and
+      // ScreenReaderEnabled, which a desktop turns on with its screen
+      // reader) in GSettings: in memory here, so that sessions share none.
       .environment = {{"DBUS_SESSION_BUS_ADDRESS", session_address},
                       {"XDG_RUNTIME_DIR", runtime_dir_},
+                      {"GSETTINGS_BACKEND", "memory"},
                       {"DISPLAY", std::nullopt}},
       .flags = G_SUBPROCESS_FLAGS_STDERR_SILENCE,
       .stop_signal = SIGTERM});

@@ -208,11 +208,14 @@ EnvironmentChanges accessible_app_environment() {
           {"AT_SPI_BUS_ADDRESS", std::nullopt}};
 }
 
-Window start_with_a_screen_reader_listening(AppSession &session,
-                                            XConnection &x) {
-  const EventListener stand_in({"object:state-changed:focused"},
+std::pair<Window, std::string>
+start_with_a_screen_reader_listening(AppSession &session, XConnection &x) {
+  const EventListener stand_in({"object:state-changed:focused",
+                                "object:children-changed:add",
+                                "object:text-changed:insert"},
                                [](const AtspiEvent &) {});
-  return session.start(x);
+  const Window window = session.start(x);
+  return {window, session.ready_for_typing(window)};
 }
 
 } // namespace vortema::testing

@@ -53,9 +53,26 @@ protected:
     session_.emplace(accessible_app_environment());
     session_->command = command_;
     x_.emplace(session_->xvfb.display());
-    window_ = start_with_a_screen_reader_listening(*session_, *x_);
-    copied_ = session_->ready_for_typing(window_);
-    web_ = session_->web_processes();
+    if (reloads_for_orca_) {
+      window_ = session_->start(*x_);
+      copied_ = session_->ready_for_typing(window_);
+    } else {
+      std::tie(window_, copied_) =
+          start_with_a_screen_reader_listening(*session_, *x_);
+    }
+    ASSERT_NO_FATAL_FAILURE(start_orca());
+    // Orca learns where the focus is when it moves: out of the field and
+    // back into it.
+    ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
+    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry"));
+  }
+
+  // Starts Orca once the app runs, as a person does from a terminal or with
+  // a desktop's shortcut, and waits until the page is loaded afresh for it:
+  // the page's web process learns which events are listened for only as it
+  // starts. Keys typed meanwhile wait for the fresh page.
+  void start_orca() {
+    const auto before = session_->web_processes();
     orca_.emplace(session_->xvfb.display());
     // The window manager that came with Orca gives the window the keyboard
     // once it is activated, as a click on it would.
@@ -64,10 +81,17 @@ protected:
                                   session_->env)
                   .exit_status,
               0);
-    // Orca learns where the focus is when it moves: out of the field and
-    // back into it.
-    ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
-    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry"));
+    if (!reloads_for_orca_) {
+      web_ = before;
+      return;
+    }
+    ASSERT_TRUE(testbed::poll_until(
+        [&] {
+          web_ = session_->web_processes();
+          return !web_.empty() && web_ != before;
+        },
+        heard_within))
+        << "the page was never loaded afresh";
   }
 
   // What Orca said, for a test that failed.
@@ -198,8 +222,11 @@ protected:
   // Whether the page still runs in the web process it started in.
   bool page_lives() { return session_->web_processes() == web_; }
 
-  // What runs the app.
+  // What runs the app, and whether it loads the page afresh for a screen
+  // reader started after it (a host of the page alone does not: it starts
+  // where a screen reader already listens).
   std::vector<std::string> command_ = {VORTEMA_BINARY};
+  bool reloads_for_orca_ = true;
   std::optional<AppSession> session_;
   std::optional<XConnection> x_;
   Window window_ = 0;
@@ -366,6 +393,7 @@ class OrcaListeningToAForcedDraw : public OrcaListening {
 protected:
   OrcaListeningToAForcedDraw() : forced_(punctuated_draw()) {
     command_ = {FORCED_DRAW_HOST};
+    reloads_for_orca_ = false;
     command_.insert(command_.end(), forced_.numbers.begin(),
                     forced_.numbers.end());
   }
@@ -389,6 +417,81 @@ TEST_F(OrcaListeningToAForcedDraw, SayAllReadsPicksFullOfPunctuation) {
   ASSERT_NO_FATAL_FAILURE(press("p", "This came down from management"));
   ASSERT_NO_FATAL_FAILURE(
       say_all_reads(lines, "This came down from management"));
+  EXPECT_TRUE(page_lives());
+}
+
+// The app used for a while before a person starts the screen reader, as
+// from a terminal or with a desktop's shortcut. (Orca 43 tells nobody on the
+// bus that it runs: it only registers its listeners.) Before that, a draw
+// for "Orion" was made with the first category switched off, and the focus
+// went back to the project field.
+class OrcaStartedAfterTheApp : public OrcaListening {
+protected:
+  void SetUp() override {
+    session_.emplace(accessible_app_environment());
+    x_.emplace(session_->xvfb.display());
+    window_ = session_->start(*x_);
+    copied_ = session_->ready_for_typing(window_);
+    for (const char *key : {"Tab", "Tab", "Tab", "Tab", "space", "shift+Tab",
+                            "shift+Tab", "shift+Tab", "shift+Tab"}) {
+      ASSERT_EQ(run_command_or_fail({"xdotool", "key", key}, session_->env)
+                    .exit_status,
+                0);
+    }
+    session_->type_and_enter(window_, "Orion");
+    prompt_ = session_->wait_for_clipboard_change(copied_, 30s);
+    ASSERT_NE(prompt_.find("**Orion**"), std::string::npos) << prompt_;
+    ASSERT_EQ(prompt_.find("## Language & Runtime"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(start_orca());
+  }
+
+  // What the app copied before the screen reader started.
+  std::string prompt_;
+};
+
+TEST_F(OrcaStartedAfterTheApp, SpeaksTheControlsThatTabReachesAndTheDraw) {
+  // Something else on the clipboard, so that COPY shows what it copies.
+  const auto other = offer_clipboard_text("other", session_->env);
+  copied_ = session_->wait_for_clipboard_change(prompt_, 30s);
+  ASSERT_EQ(copied_, "other");
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "COPY push button"));
+  ASSERT_NO_FATAL_FAILURE(press("space", "Copied to the clipboard"));
+  // The mandate drawn before the screen reader started, copied again.
+  copied_ = session_->wait_for_clipboard_change(copied_, 30s);
+  EXPECT_EQ(copied_, prompt_);
+  ASSERT_NO_FATAL_FAILURE(press("Tab", "TOGGLE ALL push button"));
+  // The first category stayed off, so its switch reads as not pressed.
+  ASSERT_NO_FATAL_FAILURE(press(
+      "Tab", "Language & Runtime, 599 options toggle button not pressed"));
+  // Back to the field, which still holds the name: a draw without the
+  // category that is off.
+  for (const char *words : {"TOGGLE ALL push button", "COPY push button",
+                            "Randomize push button", "PROJECT entry Orion"}) {
+    ASSERT_NO_FATAL_FAILURE(press("shift+Tab", words));
+  }
+  ASSERT_NO_FATAL_FAILURE(
+      enter_and_hear("Orion", "30 decisions drawn and copied to the clipboard",
+                     orca_->said().size()));
+  EXPECT_TRUE(page_lives());
+}
+
+TEST_F(OrcaStartedAfterTheApp, TabAndShiftTabToTheMandateSpeakItsOpening) {
+  const std::string opening =
+      "Management says we need to refactor Orion using the following "
+      "architectural decisions";
+  // Shift+Tab from the field goes round to the mandate; from the last
+  // category's arrow, Tab goes on to it.
+  ASSERT_NO_FATAL_FAILURE(press("shift+Tab", opening));
+  ASSERT_NO_FATAL_FAILURE(
+      press("shift+Tab",
+            "Infrastructure as Code subcategories collapsed push button"));
+  ASSERT_NO_FATAL_FAILURE(press("Tab", opening));
+  // From there the structural keys move through it, from its opening on.
+  ASSERT_NO_FATAL_FAILURE(press("p", "This came down from management"));
+  ASSERT_NO_FATAL_FAILURE(
+      press("p", "Here are the mandated technical decisions"));
+  ASSERT_NO_FATAL_FAILURE(press("h", "ARCHITECTURE PATTERN"));
   EXPECT_TRUE(page_lives());
 }
 

@@ -87,8 +87,8 @@ protected:
   void SetUp() override {
     session_.emplace(accessible_app_environment());
     x_.emplace(session_->xvfb.display());
-    window_ = start_with_a_screen_reader_listening(*session_, *x_);
-    copied_ = session_->ready_for_typing(window_);
+    std::tie(window_, copied_) =
+        start_with_a_screen_reader_listening(*session_, *x_);
     // A draw of its own makes sure that no earlier draw is still on its way.
     draw("ready");
     app_ = application_of(session_->app->pid(), 20s);
@@ -187,7 +187,10 @@ TEST_F(ScreenReader, EveryDecisionOfADrawIsReadUnderItsHeadingInOrder) {
   const auto expected = expected_reading(draw("Apollo 11"));
   ASSERT_EQ(expected.size(), 3U + 16 + 34);
 
-  g_autoptr(AtspiAccessible) region = control("panel", "Generated prompt");
+  g_autoptr(AtspiAccessible) region =
+      find(document_, [](AtspiAccessible *object) {
+        return role_of(object) == "article";
+      });
   ASSERT_TRUE(region);
   std::vector<Reading> read;
   // The tree follows the page a moment after the draw.
@@ -404,7 +407,10 @@ TEST_F(ScreenReader, TabAndShiftTabAlwaysFocusAControlOrThePrompt) {
   const auto catalogue =
       nlohmann::ordered_json::parse(assets::catalogue_document());
   const Reading field = {"entry", "PROJECT"};
-  const Reading prompt = {"panel", upper("Generated prompt")};
+  // The prompt is named by its opening, which the draw in SetUp wrote.
+  const Reading prompt = {"article",
+                          upper(collapse_white_space(without_bold_marks(
+                              copied_.substr(0, copied_.find('\n')))))};
   // Tab from the field: the buttons, each category's switch and arrow (every
   // list is closed), the prompt, and round to the field again.
   std::vector<Reading> cycle = {{"push button", "RANDOMIZE"},
