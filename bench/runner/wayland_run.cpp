@@ -27,7 +27,9 @@ RunFigures measure_wayland_run(const Subject &subject,
   environment["WAYLAND_DISPLAY"] =
       session.at("XDG_RUNTIME_DIR") + "/" + session.at("WAYLAND_DISPLAY");
   const auto output = work.path() / "output.log";
-  const pid_t pid = spawn(subject.command(work.path()), environment, output);
+  const testbed::ChildProcess process(
+      subject_setup(subject.command(work.path()), environment, output));
+  const pid_t pid = process.pid();
   const int desktop = sway.pid();
   const auto fail = [&](const std::string &why) {
     end_tree(pid, desktop);
