@@ -3,7 +3,6 @@
 #include "poll_until.h"
 #include "process_tree.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,35 +10,18 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace vortema::bench {
 
 using namespace std::chrono_literals;
 
-pid_t spawn(const std::vector<std::string> &argv,
-            const testbed::EnvironmentChanges &changes,
-            const std::filesystem::path &output) {
-  const auto args = testbed::c_strings(argv);
-  const auto env = testbed::child_environment(changes);
-  const auto envp = testbed::c_strings(env);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    execve(args[0], const_cast<char *const *>(args.data()),
-           const_cast<char *const *>(envp.data()));
-    _exit(127);
-  }
-  if (pid < 0) {
-    throw std::runtime_error("cannot fork");
-  }
-  setpgid(pid, pid);
-  return pid;
+testbed::ChildSetup subject_setup(const std::vector<std::string> &argv,
+                                  const testbed::EnvironmentChanges &changes,
+                                  const std::filesystem::path &output) {
+  return {.argv = argv,
+          .environment = changes,
+          .flags = G_SUBPROCESS_FLAGS_STDOUT_SILENCE,
+          .stderr_path = output.string()};
 }
 
 std::vector<int> subject_tree(pid_t subject, int desktop) {
@@ -63,9 +45,10 @@ std::vector<int> subject_tree(pid_t subject, int desktop) {
   return tree;
 }
 
-void reap_ended_children() {
+void reap_ended_children(pid_t owned) {
   for (int process : testbed::process_tree(getpid())) {
-    if (process != getpid() && testbed::has_ended(process)) {
+    if (process != getpid() && process != owned &&
+        testbed::has_ended(process)) {
       waitpid(process, nullptr, WNOHANG);
     }
   }
@@ -79,9 +62,11 @@ void end_tree(pid_t pid, int desktop) {
   }
   // The members that are the runner's children, now or once their parent
   // has gone, are reaped here; the others by their own parents.
-  const auto reap = [&tree] {
+  const auto reap = [&] {
     for (int member : tree) {
-      waitpid(member, nullptr, WNOHANG);
+      if (member != pid) {
+        waitpid(member, nullptr, WNOHANG);
+      }
     }
   };
   testbed::poll_until(
@@ -91,7 +76,7 @@ void end_tree(pid_t pid, int desktop) {
       },
       10s, 5ms);
   reap();
-  reap_ended_children();
+  reap_ended_children(pid);
 }
 
 std::string tail_of(const std::filesystem::path &file) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "child_environment.h"
+#include "child_process.h"
 #include "prompt_text.h"
 
 #include <sys/types.h>
@@ -14,10 +14,11 @@ namespace vortema::bench {
 
 using testbed::prompt_opening;
 
-// Starts the command in a process group of its own, output to a file.
-pid_t spawn(const std::vector<std::string> &argv,
-            const testbed::EnvironmentChanges &changes,
-            const std::filesystem::path &output);
+// How to start a subject: in a process group of its own, tied to the runner
+// (testbed::ChildProcess), standard error into `output`.
+testbed::ChildSetup subject_setup(const std::vector<std::string> &argv,
+                                  const testbed::EnvironmentChanges &changes,
+                                  const std::filesystem::path &output);
 
 // Every process the subject has started. The runner is a subreaper (see
 // main.cpp), so helpers that detach themselves from the subject (Chromium's
@@ -26,10 +27,12 @@ pid_t spawn(const std::vector<std::string> &argv,
 // the process `desktop` (if above 0) with everything it started.
 std::vector<int> subject_tree(pid_t subject, int desktop = 0);
 
-// Reaps the runner's children that have ended, whoever started them.
-void reap_ended_children();
+// Reaps the runner's children that have ended, whoever started them, but
+// `owned`: a subject, which its ChildProcess waits for.
+void reap_ended_children(pid_t owned = 0);
 
-// Ends every process of the subject and waits until they are gone.
+// Ends every process of the subject `pid` and waits until they are gone;
+// reaps those that became the runner's children, but the subject itself.
 void end_tree(pid_t pid, int desktop = 0);
 
 // The last few hundred bytes of a file.

@@ -64,10 +64,11 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   const auto output = work.path() / "output.log";
 
   const auto started = Clock::now();
-  const pid_t pid = spawn(
+  const testbed::ChildProcess process(subject_setup(
       argv,
       subject_environment(xvfb.display(), work.path(), subject.environment),
-      output);
+      output));
+  const pid_t pid = process.pid();
   const auto deadline = started + settings.limit;
   auto next_enter = Clock::time_point::max();
   while (!x.clipboard_taken_at() && Clock::now() < deadline) {

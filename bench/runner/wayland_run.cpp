@@ -19,15 +19,19 @@ RunFigures measure_wayland_run(const Subject &subject,
   reap_ended_children();
   WorkFolder work;
   testbed::SwaySession sway(sway_script, 1, false);
-  const auto &session = sway.values();
-  // The tools reach sway in its own runtime folder; the subject gets its
-  // fresh one and the compositor's socket by its full path.
+  // The subject is a client of the session as on a desktop: in the
+  // session's runtime folder (the run's own, so fresh), where
+  // WAYLAND_DISPLAY names the compositor's socket. WebKit's sandbox looks
+  // for the socket only there: with a full path in WAYLAND_DISPLAY the
+  // sandboxed web process finds no display and the app ends.
   auto environment = subject_environment("", work.path(), subject.environment);
-  environment["DISPLAY"] = std::nullopt;
-  environment["WAYLAND_DISPLAY"] =
-      session.at("XDG_RUNTIME_DIR") + "/" + session.at("WAYLAND_DISPLAY");
+  for (const auto &[name, value] : sway.wayland_client()) {
+    environment[name] = value;
+  }
   const auto output = work.path() / "output.log";
-  const pid_t pid = spawn(subject.command(work.path()), environment, output);
+  const testbed::ChildProcess process(
+      subject_setup(subject.command(work.path()), environment, output));
+  const pid_t pid = process.pid();
   const int desktop = sway.pid();
   const auto fail = [&](const std::string &why) {
     end_tree(pid, desktop);
