@@ -8,9 +8,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace vortema {
 namespace {
@@ -22,49 +25,33 @@ using namespace std::chrono_literals;
 // own connection for minutes.
 constexpr auto connection_limit = 250ms;
 
-// An attempt to connect, shared between the wait and the connection's
-// callback, which may come after the wait has given up.
+// An attempt to connect, shared between the wait and the thread that
+// connects, which may end after the wait has given up.
 struct Attempt {
+  explicit Attempt(std::string to) : address(std::move(to)) {}
+  const std::string address;
+  std::mutex lock;
+  std::condition_variable ended;
   bool done = false;
   bool connected = false;
 };
 
-// Whether a connection to `address` is made within the limit. The attempt
-// runs on a main context of its own, so nothing else of the app runs
-// meanwhile; one that takes longer is cancelled and left to end by itself.
-bool connects_in_time(const char *address) {
-  g_autoptr(GMainContext) context = g_main_context_new();
-  g_main_context_push_thread_default(context);
-  auto attempt = std::make_shared<Attempt>();
-  g_autoptr(GCancellable) cancellable = g_cancellable_new();
-  g_dbus_address_get_stream(
-      address, cancellable,
-      +[](GObject *, GAsyncResult *result, gpointer data) {
-        const std::unique_ptr<std::shared_ptr<Attempt>> shared(
-            static_cast<std::shared_ptr<Attempt> *>(data));
-        g_autoptr(GIOStream) stream =
-            g_dbus_address_get_stream_finish(result, nullptr, nullptr);
-        (*shared)->connected = stream != nullptr;
-        (*shared)->done = true;
-      },
-      new std::shared_ptr<Attempt>(attempt));
-  bool timed_out = false;
-  g_autoptr(GSource) timeout = g_timeout_source_new(
-      static_cast<guint>(std::chrono::milliseconds(connection_limit).count()));
-  g_source_set_callback(
-      timeout,
-      +[](gpointer flag) -> gboolean {
-        *static_cast<bool *>(flag) = true;
-        return G_SOURCE_REMOVE;
-      },
-      &timed_out, nullptr);
-  g_source_attach(timeout, context);
-  while (!attempt->done && !timed_out) {
-    g_main_context_iteration(context, TRUE);
-  }
-  g_source_destroy(timeout);
-  g_cancellable_cancel(cancellable);
-  g_main_context_pop_thread_default(context);
+// Whether a connection to `address` is made within the limit. GLib connects
+// synchronously on a thread of its own; one that takes longer is left to
+// end by itself, and nothing else of the app waits for it.
+bool connects_in_time(const std::string &address) {
+  const auto attempt = std::make_shared<Attempt>(address);
+  std::thread([attempt] {
+    g_autoptr(GIOStream) stream = g_dbus_address_get_stream_sync(
+        attempt->address.c_str(), nullptr, nullptr, nullptr);
+    const std::lock_guard held(attempt->lock);
+    attempt->connected = stream != nullptr;
+    attempt->done = true;
+    attempt->ended.notify_one();
+  }).detach();
+  std::unique_lock held(attempt->lock);
+  attempt->ended.wait_for(held, connection_limit,
+                          [&] { return attempt->done; });
   return attempt->connected;
 }
 
@@ -93,7 +80,7 @@ bool settle_session_bus() {
   const auto plan =
       plan_session_bus(given, g_getenv("XDG_RUNTIME_DIR"), is_socket);
   if (plan.kind == SessionBusPlan::Kind::try_address &&
-      connects_in_time(plan.address.c_str())) {
+      connects_in_time(plan.address)) {
     return g_strcmp0(given, plan.address.c_str()) == 0 ||
            g_setenv(session_bus_variable, plan.address.c_str(), TRUE);
   }
