@@ -117,14 +117,14 @@ std::string runtime_bus_address(std::string_view runtime_folder) {
 SessionBusPlan plan_session_bus(const char *address, const char *runtime_folder,
                                 const SocketCheck &is_socket) {
   if (address == nullptr || *address == '\0') {
-    // GLib and libdbus look in the runtime folder only while no address is
-    // set at all; naming the bus there serves both either way.
+    // GLib and libdbus look in the runtime folder while no address is set
+    // at all: an empty one is unset.
     if (runtime_folder == nullptr || *runtime_folder == '\0' ||
         !is_socket(std::string(runtime_folder) + "/bus")) {
       return {};
     }
     return {SessionBusPlan::Kind::try_address,
-            runtime_bus_address(runtime_folder)};
+            runtime_bus_address(runtime_folder), false};
   }
   std::string usable;
   for (const auto entry : split(address, ';')) {

@@ -23,6 +23,11 @@ struct SessionBusPlan {
   // The usable part of the address given, or the user's bus in the runtime
   // folder where none is given.
   std::string address;
+  // Whether the variable is to hold `address` once it answers. The user's
+  // bus in the runtime folder is found by GLib and libdbus while the
+  // variable is unset, and left so: WebKit then gives its sandboxed page no
+  // bus proxy, as for any WebKit program in such a session.
+  bool named = true;
 
   bool operator==(const SessionBusPlan &) const = default;
 };

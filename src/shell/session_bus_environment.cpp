@@ -81,6 +81,10 @@ bool settle_session_bus() {
       plan_session_bus(given, g_getenv("XDG_RUNTIME_DIR"), is_socket);
   if (plan.kind == SessionBusPlan::Kind::try_address &&
       connects_in_time(plan.address)) {
+    if (!plan.named) {
+      g_unsetenv(session_bus_variable);
+      return true;
+    }
     return g_strcmp0(given, plan.address.c_str()) == 0 ||
            g_setenv(session_bus_variable, plan.address.c_str(), TRUE);
   }
