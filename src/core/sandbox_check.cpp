@@ -38,6 +38,11 @@ std::optional<std::string> sandbox_unusable_reason(const SandboxTrial &trial) {
   if (!trial.dbus_proxy_runs) {
     return std::string(dbus_proxy_path) + " cannot be run";
   }
+  if (trial.unreachable_wayland_display) {
+    return "the Wayland display is outside the runtime folder "
+           "(WAYLAND_DISPLAY is \"" +
+           first_line(*trial.unreachable_wayland_display) + "\")";
+  }
   return std::nullopt;
 }
 

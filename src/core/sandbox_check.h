@@ -19,6 +19,9 @@ struct SandboxTrial {
   std::string error_output;
   // Whether WebKit's bus proxy, which it runs inside the sandbox, can run.
   bool dbus_proxy_runs = true;
+  // The Wayland display, where the page draws on one that is a full path
+  // outside the runtime folder (which the sandbox cannot give the page).
+  std::optional<std::string> unreachable_wayland_display;
 };
 
 // Why the page's sandbox cannot start, in one line, or none when it can.

@@ -1,6 +1,9 @@
 #include "sandbox_probe.h"
 
 #include "sandbox_check.h"
+#include "wayland_display.h"
+
+#include <gdk/gdk.h>
 
 #include <glib/gstdio.h>
 
@@ -8,6 +11,16 @@
 #include <unistd.h>
 
 namespace vortema {
+namespace {
+
+// Whether GTK draws the window through Wayland.
+bool on_wayland() {
+  GdkDisplay *display = gdk_display_get_default();
+  return display != nullptr &&
+         g_strcmp0(G_OBJECT_TYPE_NAME(display), "GdkWaylandDisplay") == 0;
+}
+
+} // namespace
 
 SandboxProbe::SandboxProbe() {
   // The namespaces WebKit's sandbox makes for a web process, around a
@@ -61,6 +74,11 @@ bool SandboxProbe::usable() {
     }
   }
   trial.dbus_proxy_runs = g_access(dbus_proxy_path, X_OK) == 0;
+  const char *display = g_getenv("WAYLAND_DISPLAY");
+  if (on_wayland() && wayland_display_outside_runtime_folder(
+                          display, g_getenv("XDG_RUNTIME_DIR"))) {
+    trial.unreachable_wayland_display = display;
+  }
   const auto reason = sandbox_unusable_reason(trial);
   if (reason) {
     std::fprintf(stderr, "vortema: the page runs without its sandbox: %s\n",

@@ -8,6 +8,7 @@
 #include "renderer_default.h"
 #include "session_bus_environment.h"
 #include "temporary_folder.h"
+#include "wayland_display.h"
 
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
@@ -35,11 +36,19 @@ bool settle_temporary_folder() {
   return !folder || g_setenv("TMPDIR", folder->c_str(), TRUE);
 }
 
+// A Wayland display given as a full path into the runtime folder is named
+// as the sandbox looks for it; GTK takes either.
+bool settle_wayland_display() {
+  const auto name = wayland_display_name(g_getenv("WAYLAND_DISPLAY"),
+                                         g_getenv("XDG_RUNTIME_DIR"));
+  return !name || g_setenv("WAYLAND_DISPLAY", name->c_str(), TRUE);
+}
+
 // Sets what GTK, WebKit and the web processes must find in the environment
 // before any of them starts.
 void adjust_environment() {
   if (!disable_dmabuf_renderer_unless_set() || !settle_temporary_folder() ||
-      !settle_session_bus()) {
+      !settle_wayland_display() || !settle_session_bus()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+
 namespace vortema::testing {
 namespace {
 
@@ -33,6 +38,59 @@ TEST(WaylandWindow, CloseFromTheCompositorEndsWithStatusZero) {
   sway.request_close(*window);
   EXPECT_EQ(app.wait_for_exit(), 0);
   EXPECT_EQ(app.standard_error(), "");
+}
+
+// A display given as a full path, which Wayland clients accept: into the
+// runtime folder it is named there for the page's sandbox; elsewhere (a link
+// to the socket) the sandbox cannot give it to the page, which then runs
+// without it. Either way the window opens and a draw is copied.
+TEST(WaylandWindow, ADisplayGivenAsAFullPathStillDraws) {
+  struct Case {
+    const char *name;
+    bool in_runtime_folder;
+    const char *standard_error;
+  };
+  const Case cases[] = {
+      {"IntoTheRuntimeFolder", true, ""},
+      {"ElsewhereByALink", false,
+       "vortema: the page runs without its sandbox: the Wayland display is "
+       "outside the runtime folder \\(WAYLAND_DISPLAY is \"/.*\"\\)\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessSway sway;
+    auto env = sway.wayland_client();
+    const std::string runtime = env.at("XDG_RUNTIME_DIR").value();
+    const std::string socket =
+        runtime + "/" + env.at("WAYLAND_DISPLAY").value();
+    std::filesystem::path link;
+    if (c.in_runtime_folder) {
+      env["WAYLAND_DISPLAY"] = socket;
+    } else {
+      link = std::filesystem::temp_directory_path() /
+             ("vortema-wayland-" + std::to_string(getpid()));
+      std::filesystem::remove(link);
+      std::filesystem::create_symlink(socket, link);
+      env["WAYLAND_DISPLAY"] = link.string();
+    }
+    {
+      AppProcess app(env);
+      const auto window = sway.wait_for_window(app_title);
+      ASSERT_TRUE(window) << app.standard_error();
+      EXPECT_EQ(window->value("shell", ""), "xdg_shell");
+      const std::string drawn =
+          ready_for_typing(sway, [&] { return sway.wayland_clipboard(); });
+      EXPECT_TRUE(drawn.starts_with("This came down from management"));
+      sway.request_close(*window);
+      EXPECT_EQ(app.wait_for_exit(), 0);
+      EXPECT_TRUE(
+          std::regex_match(app.standard_error(), std::regex(c.standard_error)))
+          << app.standard_error();
+    }
+    if (!link.empty()) {
+      std::filesystem::remove(link);
+    }
+  }
 }
 
 } // namespace
