@@ -210,10 +210,11 @@ EnvironmentChanges accessible_app_environment() {
 
 std::pair<Window, std::string>
 start_with_a_screen_reader_listening(AppSession &session, XConnection &x) {
-  const EventListener stand_in({"object:state-changed:focused",
-                                "object:children-changed:add",
-                                "object:text-changed:insert"},
-                               [](const AtspiEvent &) {});
+  const EventListener stand_in(
+      {"object:state-changed:focused", "object:state-changed:checked",
+       "object:state-changed:showing", "object:children-changed:add",
+       "object:text-changed:insert"},
+      [](const AtspiEvent &) {});
   const Window window = session.start(x);
   return {window, session.ready_for_typing(window)};
 }

@@ -377,6 +377,76 @@ TEST_F(ScreenReader, DrawCopyAndToggleAllEachSayWhatTheyDidOnce) {
   EXPECT_EQ(speech.said(), expected);
 }
 
+// TOGGLE ALL flips all 50 switches at once, and their 50 changes reach a
+// screen reader together; Orca, for one, presents no notification and no
+// live region while more than 50 events wait in its queue. So what TOGGLE
+// ALL did is said, both ways, only after the last switch has changed. The
+// page's changes reach the accessibility bus through a proxy of their own,
+// the window's notification does not: pressed once, an announcement made at
+// once may still come after them, so it is pressed ten times.
+TEST_F(ScreenReader, ToggleAllIsSaidAfterEverySwitchItFlipped) {
+  g_autoptr(AtspiAccessible) toggle_all = control("push button", "TOGGLE ALL");
+  ASSERT_TRUE(toggle_all);
+  const auto page = processes();
+  std::string said;
+  // Since the last press, in the order they came: "switch" for each switch
+  // that changed, and where `said` was heard.
+  std::vector<std::string> heard;
+  const EventListener listener(
+      {"object:state-changed:checked", "object:state-changed:showing",
+       "object:children-changed:add"},
+      [&](const AtspiEvent &event) {
+        if (!std::ranges::count(page, process_of(event.source))) {
+          return;
+        }
+        const std::string type = event.type;
+        if (type == "object:state-changed:checked") {
+          heard.emplace_back("switch");
+        } else if (type == "object:state-changed:showing") {
+          if (event.detail1 == 1 && role_of(event.source) == "notification" &&
+              name_of(event.source) == said) {
+            heard.emplace_back("notification");
+          }
+        } else if (attribute_of(event.source, "container-live") == "polite" &&
+                   G_VALUE_HOLDS_OBJECT(&event.any_data) &&
+                   text_of(static_cast<AtspiAccessible *>(
+                       g_value_get_object(&event.any_data))) == said) {
+          heard.emplace_back("live region");
+        }
+      });
+  const auto in_order = [&] {
+    std::string order;
+    for (const auto &what : heard) {
+      order += what == "switch" ? "|" : " " + what + " ";
+    }
+    return order;
+  };
+  const auto count = [&](const char *what) {
+    return std::ranges::count(heard, std::string(what));
+  };
+  for (int press = 1; press <= 10; ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    said = press % 2 == 1 ? "0 of 34 subcategories on"
+                          : "34 of 34 subcategories on";
+    heard.clear();
+    click(toggle_all);
+    EXPECT_TRUE(serve_until(
+        [&] {
+          return count("switch") == 50 && count("notification") == 1 &&
+                 count("live region") == 1;
+        },
+        10s))
+        << in_order();
+    serve_until([] { return false; }, 300ms); // a switch that changes late
+    ASSERT_EQ(count("switch"), 50) << in_order();
+    const auto last_switch =
+        std::ranges::find(heard.rbegin(), heard.rend(), "switch");
+    const std::vector<std::string> after(heard.rbegin(), last_switch);
+    ASSERT_EQ(std::ranges::count(after, "notification"), 1) << in_order();
+    ASSERT_EQ(std::ranges::count(after, "live region"), 1) << in_order();
+  }
+}
+
 // The object that has just gained the keyboard focus, as focus events tell
 // a screen reader.
 class FocusWatch {
