@@ -1,5 +1,6 @@
 #include "app_harness.h"
 
+#include "prompt_text.h"
 #include "reload_backoff.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,25 @@ namespace vortema::testing {
 namespace {
 
 class AppRecovery : public AppTest {};
+
+// Whether `text` is a prompt that a draw put on the clipboard (a read of the
+// clipboard fails while the app is busy starting a web process).
+bool is_prompt(const std::string &text) {
+  return text.starts_with(testbed::prompt_opening);
+}
+
+// The Enters typed while the page was away come to it all at once when it is
+// back, and each draws: the last of those draws after `drawn`, once no other
+// has come for a second.
+std::string last_of_the_held_draws(AppSession &session, std::string drawn) {
+  for (;;) {
+    std::string next = session.wait_for_clipboard_change(drawn, 1s);
+    if (next == drawn || !is_prompt(next)) {
+      return drawn;
+    }
+    drawn = std::move(next);
+  }
+}
 
 TEST_F(AppRecovery, KilledWebProcessGivesBackAFreshWorkingPageEveryTime) {
   const std::string probe = session.ready_for_typing(window);
@@ -31,9 +51,10 @@ TEST_F(AppRecovery, KilledWebProcessGivesBackAFreshWorkingPageEveryTime) {
         [&] {
           session.type_and_enter(window, "");
           drawn = session.wait_for_clipboard_change(last, 1s);
-          return drawn != last;
+          return drawn != last && is_prompt(drawn);
         },
         25s, 250ms);
+    drawn = last_of_the_held_draws(session, drawn);
     // It came back fresh: an empty project field, focused.
     ASSERT_NE(drawn.find("refactor the project using"), std::string::npos)
         << "after killing it before " << name << ": " << drawn;
@@ -61,12 +82,21 @@ TEST_F(AppRecovery, AWebProcessThatDiesAfterEveryLoadIsGivenUpOn) {
         [&] {
           session.type_and_enter(window, "");
           const std::string drawn = session.wait_for_clipboard_change(last, 1s);
-          return std::exchange(last, drawn) != drawn;
+          if (drawn == last || !is_prompt(drawn)) {
+            return false;
+          }
+          last = drawn;
+          return true;
         },
         longest_delay + 10s, 0ms);
     if (!up) {
       break;
     }
+    // It dies once it has drawn for every Enter it got, or a draw that came
+    // after its death would pass for the next page, whose web process would
+    // then be killed as it starts (which ends the app: WebKit cannot start a
+    // web process that dies before it has said who it is).
+    last = last_of_the_held_draws(session, last);
     for (const int pid : session.web_processes()) {
       kill(pid, SIGKILL);
     }
