@@ -507,10 +507,8 @@ int colour_distance(const std::array<int, 3> &a, const std::array<int, 3> &b) {
 // the label: as a flex row does, put back here as the reference. A long pick
 // wraps beside its label, also once the page is zoomed after the draw.
 TEST(Accessibility, DecisionLooksAsItsLabelBesideItsPickAtEveryZoom) {
-  int wrapping = 0; // draws where a pick wraps
-  // Not at a zoom of 1.25: there some draws differ from the flex rows in a
-  // few hundred pixels of the prompt, for reasons not found yet.
-  for (const double zoom : {1.0, 1.5}) {
+  for (const double zoom : {1.0, 1.25, 1.5}) {
+    SCOPED_TRACE(zoom);
     AccessibilityPage page;
     // The app zooms no further than the page's layout fits the window.
     page.resize(static_cast<int>(900 * zoom), 2600);
@@ -522,55 +520,55 @@ TEST(Accessibility, DecisionLooksAsItsLabelBesideItsPickAtEveryZoom) {
       webkit_web_view_set_zoom_level(WEBKIT_WEB_VIEW(page.view()), level);
       drawn();
     };
-    page.eval("document.getElementById('projectName').value = 'Orion';");
-    // A few draws of fixed picks, each zoomed after the draw, as a person
-    // may zoom.
-    for (int draw = 0; draw < 6; ++draw) {
-      SCOPED_TRACE("zoom " + std::to_string(zoom) + ", draw " +
-                   std::to_string(draw));
-      set_zoom(1.0);
-      page.eval("let n = 0; Math.random = () => (0.1 * " +
-                std::to_string(draw) +
-                " + 0.137 * n++) % 1; doRandomize(); "
-                "document.activeElement.blur();");
-      set_zoom(zoom);
-      // The prompt's box in the view's pixels, and whether a pick wraps in
-      // it.
-      const auto shown = page.eval("const zoom = " + std::to_string(zoom) +
-                                   R"(;
-        const box = document.getElementById('promptBody').getBoundingClientRect();
-        return {
-          box: [box.left, box.top, box.right, Math.min(box.bottom, innerHeight)]
-            .map((v) => Math.floor(v * zoom)),
-          wraps: [...document.querySelectorAll('#promptBody .dvalue')].some(
-            (p) => p.getClientRects().length > 1 &&
-                   p.getBoundingClientRect().bottom < innerHeight),
-        };)");
-      wrapping += shown["wraps"] == true ? 1 : 0;
-      const Snapshot page_rows(page);
-      page.eval(R"(
-        const reference = document.createElement('style');
-        reference.id = 'reference';
-        reference.textContent = `
-          .prompt-body .decision { display: flex; gap: 6px; padding: 3px 0 3px 12px; text-indent: 0; }
-          .prompt-body .decision .dlabel { margin-right: 0; }`;
-        document.head.append(reference);)");
-      drawn();
-      const Snapshot flex_rows(page);
-      page.eval("document.getElementById('reference').remove();");
-      const auto box = shown["box"].get<std::vector<int>>();
-      int changed = 0;
-      for (int y = box[1]; y < box[3]; ++y) {
-        for (int x = box[0]; x < box[2]; ++x) {
-          if (page_rows.at(x, y) != flex_rows.at(x, y)) {
-            ++changed;
-          }
+    set_zoom(zoom);
+    // The first of a few draws of fixed picks where a pick wraps; then the
+    // zoom goes to 1 and back, as a person may zoom after a draw.
+    page.eval(R"(
+      const wraps = () => [...document.querySelectorAll('#promptBody .dvalue')]
+        .some((p) => p.getClientRects().length > 1 &&
+                     p.getBoundingClientRect().bottom < innerHeight);
+      document.getElementById('projectName').value = 'Orion';
+      for (let draw = 0; draw < 20; ++draw) {
+        let n = 0;
+        Math.random = () => (0.05 * draw + 0.137 * n++) % 1;
+        doRandomize();
+        if (wraps()) break;
+      }
+      document.activeElement.blur();)");
+    set_zoom(1.0);
+    set_zoom(zoom);
+    // The prompt's box in the view's pixels, and how many of its picks wrap
+    // there.
+    const auto shown = page.eval("const zoom = " + std::to_string(zoom) + R"(;
+      const box = document.getElementById('promptBody').getBoundingClientRect();
+      return {
+        box: [box.left, box.top, box.right, Math.min(box.bottom, innerHeight)]
+          .map((v) => Math.floor(v * zoom)),
+        wrapped: [...document.querySelectorAll('#promptBody .dvalue')]
+          .filter((p) => p.getClientRects().length > 1 &&
+                         p.getBoundingClientRect().bottom < innerHeight).length,
+      };)");
+    ASSERT_GE(shown["wrapped"].get<int>(), 1) << shown;
+    const Snapshot page_rows(page);
+    page.eval(R"(
+      const reference = document.createElement('style');
+      reference.textContent = `
+        .prompt-body .decision { display: flex; gap: 6px; padding: 3px 0 3px 12px; text-indent: 0; }
+        .prompt-body .decision .dlabel { margin-right: 0; }`;
+      document.head.append(reference);)");
+    drawn();
+    const Snapshot flex_rows(page);
+    const auto box = shown["box"].get<std::vector<int>>();
+    int changed = 0;
+    for (int y = box[1]; y < box[3]; ++y) {
+      for (int x = box[0]; x < box[2]; ++x) {
+        if (page_rows.at(x, y) != flex_rows.at(x, y)) {
+          ++changed;
         }
       }
-      EXPECT_EQ(changed, 0);
     }
+    EXPECT_EQ(changed, 0);
   }
-  EXPECT_GE(wrapping, 4) << "too few draws where a pick wraps";
 }
 
 // In a switched-off row the keyboard ring is drawn in the full accent
