@@ -52,8 +52,7 @@ void read_leaves(AtspiAccessible *object, std::vector<Reading> &out) {
 // paragraph for each line but the headings: the opening paragraph (the name
 // in bold, without the asterisks), the intro, each section's heading
 // (upper-case, as shown, at the level below the page's) followed by one
-// paragraph per decision, "Label:pick" (on one line, only the style sheet's
-// gap between them), and the closing sentence.
+// paragraph per decision, "Label: pick", and the closing sentence.
 std::vector<Reading> expected_reading(const std::string &prompt) {
   std::vector<Reading> expected;
   std::istringstream in(prompt);
@@ -66,7 +65,7 @@ std::vector<Reading> expected_reading(const std::string &prompt) {
     } else if (line.starts_with("- **")) {
       const auto end = line.find("**: ");
       expected.push_back(
-          {"paragraph", collapse_white_space(line.substr(4, end - 4) + ":" +
+          {"paragraph", collapse_white_space(line.substr(4, end - 4) + ": " +
                                              line.substr(end + 4))});
     } else {
       expected.push_back(
