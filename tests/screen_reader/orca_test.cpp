@@ -348,11 +348,13 @@ TEST_F(OrcaListening, DownArrowReadsTheMandateLineByLineFromItsOpening) {
   ASSERT_TRUE(speaks(said_since(from), "I just enforce them."))
       << said_since(from);
   // Then each key reads the next line: the intro, the first heading as shown,
-  // its first decision's label.
+  // its first decision's label and then its pick, which WebKit gives as a
+  // line of its own.
+  const auto colon = lines[3].find(": ");
   ASSERT_NO_FATAL_FAILURE(press("Down", lines[1]));
   ASSERT_NO_FATAL_FAILURE(press("Down", upper(lines[2])));
-  ASSERT_NO_FATAL_FAILURE(
-      press("Down", lines[3].substr(0, lines[3].find(": ") + 1)));
+  ASSERT_NO_FATAL_FAILURE(press("Down", lines[3].substr(0, colon + 1)));
+  ASSERT_NO_FATAL_FAILURE(press("Down", lines[3].substr(colon + 2)));
   EXPECT_TRUE(page_lives());
 }
 
