@@ -526,5 +526,29 @@ TEST_F(OrcaStartedAfterTheApp, TabAndShiftTabToTheMandateSpeakItsOpening) {
   EXPECT_TRUE(page_lives());
 }
 
+// Orca already running when the app starts, as on a desktop that starts it
+// with the session: the page's web process hears it from the start.
+class OrcaRunningBeforeTheApp : public OrcaListening {
+protected:
+  void SetUp() override {
+    session_.emplace(accessible_app_environment());
+    x_.emplace(session_->xvfb.display());
+    orca_.emplace(session_->xvfb.display());
+    window_ = session_->start(*x_);
+    web_ = session_->web_processes();
+    copied_ = session_->ready_for_typing(window_);
+  }
+};
+
+TEST_F(OrcaRunningBeforeTheApp, SpeaksTheDrawAndReadsTheMandateByLine) {
+  ASSERT_NO_FATAL_FAILURE(
+      draw("Orion", "34 decisions drawn and copied to the clipboard"));
+  ASSERT_NO_FATAL_FAILURE(
+      press("shift+Tab", "Management says we need to refactor Orion using the "
+                         "following architectural decisions"));
+  ASSERT_NO_FATAL_FAILURE(press("Down", "architectural decisions"));
+  EXPECT_TRUE(page_lives());
+}
+
 } // namespace
 } // namespace vortema::testing
