@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace vortema {
@@ -13,6 +14,16 @@ constexpr guint listeners_settle_ms = 1000;
 
 constexpr const char *registry_name = "org.a11y.atspi.Registry";
 constexpr const char *registry_path = "/org/a11y/atspi/registry";
+
+// Whether a listener for `event` hears the caret move in a text: a listener
+// for that event, for every event on objects, or for every event.
+bool hears_caret(std::string_view event) {
+  while (event.ends_with(':')) {
+    event.remove_suffix(1);
+  }
+  return event.empty() || event == "Object" ||
+         event.starts_with("Object:TextCaretMoved");
+}
 
 } // namespace
 
@@ -34,7 +45,7 @@ ScreenReaderWatch::~ScreenReaderWatch() {
   g_cancellable_cancel(cancellable_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_clear_handle_id(&settle_timer_, g_source_remove);
-  for (guint *subscription : {&registered_, &focused_}) {
+  for (guint *subscription : {&registered_, &deregistered_, &focused_}) {
     if (*subscription != 0) {
       g_dbus_connection_signal_unsubscribe(accessibility_bus_, *subscription);
     }
@@ -154,9 +165,25 @@ void ScreenReaderWatch::accessibility_bus_ready(GObject *, GAsyncResult *result,
       registry_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
       +[](GDBusConnection *, const char *, const char *, const char *,
           const char *, GVariant *parameters, gpointer data) {
+        const char *listener = nullptr;
         const char *event = nullptr;
+        g_variant_get_child(parameters, 0, "&s", &listener);
         g_variant_get_child(parameters, 1, "&s", &event);
-        static_cast<ScreenReaderWatch *>(data)->listener_added(event);
+        static_cast<ScreenReaderWatch *>(data)->listener_added(listener, event);
+      },
+      self, nullptr);
+  // A listener that goes off the bus is removed with an empty event: it no
+  // longer listens for anything.
+  watch.deregistered_ = g_dbus_connection_signal_subscribe(
+      bus, registry_name, registry_name, "EventListenerDeregistered",
+      registry_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+      +[](GDBusConnection *, const char *, const char *, const char *,
+          const char *, GVariant *parameters, gpointer data) {
+        const char *listener = nullptr;
+        const char *event = nullptr;
+        g_variant_get(parameters, "(&s&s)", &listener, &event);
+        static_cast<ScreenReaderWatch *>(data)->listener_removed(listener,
+                                                                 event);
       },
       self, nullptr);
   // What was listened for as the page's web process started, near enough.
@@ -176,31 +203,57 @@ void ScreenReaderWatch::listened_for(GObject *bus, GAsyncResult *result,
   auto &watch = *static_cast<ScreenReaderWatch *>(self);
   g_autoptr(GVariantIter) events = nullptr;
   g_variant_get(reply, "(a(ss))", &events);
+  const char *listener = nullptr;
   const char *event = nullptr;
-  while (g_variant_iter_next(events, "(&s&s)", nullptr, &event)) {
+  while (g_variant_iter_next(events, "(&s&s)", &listener, &event)) {
     watch.listened_.insert(event);
     watch.sent_.insert(event);
+    if (hears_caret(event)) {
+      watch.caret_listeners_.emplace(listener, event);
+    }
   }
+  watch.follow_caret();
 }
 
 void ScreenReaderWatch::status_changed() {
   g_autoptr(GVariant) enabled =
       g_dbus_proxy_get_cached_property(status_, "ScreenReaderEnabled");
-  const bool reader_runs =
-      enabled != nullptr &&
-      g_variant_is_of_type(enabled, G_VARIANT_TYPE_BOOLEAN) &&
-      g_variant_get_boolean(enabled);
+  reader_enabled_ = enabled != nullptr &&
+                    g_variant_is_of_type(enabled, G_VARIANT_TYPE_BOOLEAN) &&
+                    g_variant_get_boolean(enabled);
+  follow_caret();
+}
+
+void ScreenReaderWatch::follow_caret() {
   webkit_settings_set_enable_caret_browsing(webkit_web_view_get_settings(view_),
-                                            reader_runs);
+                                            reader_enabled_ ||
+                                                !caret_listeners_.empty());
 }
 
 // Events are sent to every listener alike: a new listener for an event that
 // the web process sends already hears it.
-void ScreenReaderWatch::listener_added(const char *event) {
+void ScreenReaderWatch::listener_added(const char *listener,
+                                       const char *event) {
   listened_.insert(event);
+  if (hears_caret(event)) {
+    caret_listeners_.emplace(listener, event);
+    follow_caret();
+  }
   if (!sent_.contains(event)) {
     wait_for_listeners();
   }
+}
+
+// The events a listener no longer listens for: `event` and its kinds, or
+// every event where it is empty.
+void ScreenReaderWatch::listener_removed(const char *listener,
+                                         const char *event) {
+  const std::string_view removed = event;
+  std::erase_if(caret_listeners_, [&](const auto &caret_listener) {
+    return caret_listener.first == listener &&
+           caret_listener.second.starts_with(removed);
+  });
+  follow_caret();
 }
 
 void ScreenReaderWatch::wait_for_listeners() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace vortema {
 
@@ -24,9 +25,11 @@ namespace vortema {
 // afresh in a new web process; `unheard` says whether that has started, and
 // is called again a second later where it has not.
 //
-// While the desktop says that a screen reader runs, the view's caret
-// browsing is on, so that the arrow keys move a caret through the page's
-// text and the reader reads it.
+// While a screen reader runs, the view's caret browsing is on, so that the
+// arrow keys move a caret through the page's text and the reader reads each
+// line. A reader runs while the desktop says so, or while something on the
+// accessibility bus listens for the caret's moves in a text: a screen reader
+// started by hand tells the desktop nothing, but it listens for those.
 //
 // With no session bus or accessibility bus it does nothing; between events
 // it costs nothing. The view must outlive the watch.
@@ -55,7 +58,9 @@ private:
                            gpointer self);
   void connect_to(const char *accessibility_address);
   void status_changed();
-  void listener_added(const char *event);
+  void follow_caret();
+  void listener_added(const char *listener, const char *event);
+  void listener_removed(const char *listener, const char *event);
   void wait_for_listeners();
   void focus_event();
 
@@ -66,12 +71,17 @@ private:
   GDBusProxy *status_ = nullptr;
   GDBusConnection *accessibility_bus_ = nullptr;
   guint registered_ = 0;
+  guint deregistered_ = 0;
   guint focused_ = 0;
   std::function<void()> heard_;
   // The events listened for, and those of them the page's web process was
   // told of as it started.
   std::set<std::string> listened_;
   std::set<std::string> sent_;
+  // Whether the desktop says a screen reader runs, and the listeners (bus
+  // name, event) that hear the caret move.
+  bool reader_enabled_ = false;
+  std::set<std::pair<std::string, std::string>> caret_listeners_;
   guint settle_timer_ = 0;
 };
 

@@ -109,13 +109,16 @@ std::string XConnection::utf8_property(Window window, const char *name) {
 }
 
 std::vector<Window> XConnection::top_level_windows() {
+  return children_of(DefaultRootWindow(display_));
+}
+
+std::vector<Window> XConnection::children_of(Window window) {
   std::vector<Window> windows;
   Window root = 0;
   Window parent = 0;
   Window *children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent,
-                 &children, &count) != 0) {
+  if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0) {
     windows.assign(children, children + count);
     if (children != nullptr) {
       XFree(children);
@@ -137,10 +140,16 @@ XConnection::wait_for_window(const std::string &title_text,
   std::optional<Window> found;
   poll_until(
       [&] {
-        for (const Window window : top_level_windows()) {
-          if (is_viewable(window) && title(window) == title_text) {
-            found = window;
-            return true;
+        for (const Window top : top_level_windows()) {
+          // A window manager that frames the windows it manages holds each
+          // in a frame of its own, one level down.
+          auto windows = children_of(top);
+          windows.insert(windows.begin(), top);
+          for (const Window window : windows) {
+            if (is_viewable(window) && title(window) == title_text) {
+              found = window;
+              return true;
+            }
           }
         }
         return false;

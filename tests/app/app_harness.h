@@ -79,6 +79,8 @@ public:
                   std::chrono::milliseconds interval = 50ms);
   // Every top-level window, mapped or not.
   std::vector<Window> top_level_windows();
+  // The windows right under `window`.
+  std::vector<Window> children_of(Window window);
   std::string title(Window window);
   // A text property of the window (UTF8_STRING); empty if it has none.
   std::string utf8_property(Window window, const char *name);

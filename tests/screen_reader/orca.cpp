@@ -38,10 +38,12 @@ std::vector<std::string> utterances(const std::string &log) {
        at = log.find(mark, at)) {
     at += mark.size();
     // An utterance may hold quotes and line breaks; the voice that follows
-    // it ends it, after a space when the utterance is a key's name. What
-    // Say All reads has no voice: the line ends it.
-    const auto end = std::min({log.find("'{", at), log.find("' {", at),
-                               log.find("'[", at), log.find("'\n", at)});
+    // it ends it, after a space when the utterance is a key's name, or
+    // "None" where no voice is given. What Say All reads has no voice: the
+    // line ends it.
+    const auto end =
+        std::min({log.find("'{", at), log.find("' {", at), log.find("'[", at),
+                  log.find("'None", at), log.find("'\n", at)});
     if (end == std::string::npos) {
       break; // still being written
     }

@@ -327,6 +327,37 @@ TEST_F(OrcaListening, ParagraphKeyReadsEveryBlockOfTheMandateInOrder) {
   EXPECT_TRUE(page_lives());
 }
 
+TEST_F(OrcaListening, DownArrowReadsTheMandateLineByLineFromItsOpening) {
+  std::vector<std::string> lines;
+  ASSERT_NO_FATAL_FAILURE(draw_everything("Zürich → Ost", lines));
+  // Shift+Tab from the field goes round to the mandate, which is read by its
+  // opening, the name in it.
+  ASSERT_NO_FATAL_FAILURE(press("shift+Tab", lines[0]));
+  // The opening wraps: Down reads on through it, a line a key, to its end.
+  const std::size_t from = orca_->said().size();
+  for (int line = 0; line < 5 && !speaks(said_since(from), "enforce them.");
+       ++line) {
+    const std::size_t before = orca_->said().size();
+    ASSERT_EQ(run_command_or_fail({"xdotool", "key", "Down"}, session_->env)
+                  .exit_status,
+              0);
+    ASSERT_TRUE(testbed::poll_until(
+        [&] { return orca_->said().size() > before; }, heard_within))
+        << "Down said nothing";
+  }
+  ASSERT_TRUE(speaks(said_since(from), "I just enforce them."))
+      << said_since(from);
+  // Then each key reads the next line: the intro, the first heading as shown,
+  // its first decision's label and then its pick, which WebKit gives as a
+  // line of its own.
+  const auto colon = lines[3].find(": ");
+  ASSERT_NO_FATAL_FAILURE(press("Down", lines[1]));
+  ASSERT_NO_FATAL_FAILURE(press("Down", upper(lines[2])));
+  ASSERT_NO_FATAL_FAILURE(press("Down", lines[3].substr(0, colon + 1)));
+  ASSERT_NO_FATAL_FAILURE(press("Down", lines[3].substr(colon + 2)));
+  EXPECT_TRUE(page_lives());
+}
+
 // Texts that Orca leaves out, parts a text at, or may say as a word.
 const std::vector<std::string> punctuation = {".NET",    "C#", "C++", "F#",
                                               "Node.js", "/",  "&"};
@@ -492,6 +523,30 @@ TEST_F(OrcaStartedAfterTheApp, TabAndShiftTabToTheMandateSpeakItsOpening) {
   ASSERT_NO_FATAL_FAILURE(
       press("p", "Here are the mandated technical decisions"));
   ASSERT_NO_FATAL_FAILURE(press("h", "ARCHITECTURE PATTERN"));
+  EXPECT_TRUE(page_lives());
+}
+
+// Orca already running when the app starts, as on a desktop that starts it
+// with the session: the page's web process hears it from the start.
+class OrcaRunningBeforeTheApp : public OrcaListening {
+protected:
+  void SetUp() override {
+    session_.emplace(accessible_app_environment());
+    x_.emplace(session_->xvfb.display());
+    orca_.emplace(session_->xvfb.display());
+    window_ = session_->start(*x_);
+    web_ = session_->web_processes();
+    copied_ = session_->ready_for_typing(window_);
+  }
+};
+
+TEST_F(OrcaRunningBeforeTheApp, SpeaksTheDrawAndReadsTheMandateByLine) {
+  ASSERT_NO_FATAL_FAILURE(
+      draw("Orion", "34 decisions drawn and copied to the clipboard"));
+  ASSERT_NO_FATAL_FAILURE(
+      press("shift+Tab", "Management says we need to refactor Orion using the "
+                         "following architectural decisions"));
+  ASSERT_NO_FATAL_FAILURE(press("Down", "architectural decisions"));
   EXPECT_TRUE(page_lives());
 }
 
