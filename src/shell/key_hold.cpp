@@ -1,8 +1,20 @@
 #include "key_hold.h"
 
 namespace vortema {
+namespace {
 
-KeyHold::KeyHold(WebKitWebView *view) : view_(view) {
+// The page says it takes keys through a message handler of its own, from a
+// script that runs once the document is parsed: after the page's own
+// script, which builds the page and listens for keys.
+constexpr const char *keys_handler = "keys";
+constexpr const char *keys_message = "script-message-received::keys";
+constexpr const char *keys_taken_script =
+    "window.webkit.messageHandlers.keys.postMessage('');";
+
+} // namespace
+
+KeyHold::KeyHold(WebKitWebView *view, WebKitUserContentManager *manager)
+    : view_(view), manager_(manager) {
   g_signal_connect(view_, "key-press-event", G_CALLBACK(key_event), this);
   g_signal_connect(view_, "key-release-event", G_CALLBACK(key_event), this);
   g_signal_connect(
@@ -16,6 +28,21 @@ KeyHold::KeyHold(WebKitWebView *view) : view_(view) {
         }
       }),
       this);
+  g_signal_connect(manager_, keys_message,
+                   G_CALLBACK(+[](WebKitUserContentManager *,
+                                  WebKitJavascriptResult *, gpointer self) {
+                     auto &hold = *static_cast<KeyHold *>(self);
+                     if (!hold.kept_) {
+                       hold.release();
+                     }
+                   }),
+                   this);
+  webkit_user_content_manager_register_script_message_handler(manager_,
+                                                              keys_handler);
+  g_autoptr(WebKitUserScript) keys_taken = webkit_user_script_new(
+      keys_taken_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager_, keys_taken);
   g_signal_connect(
       view_, "web-process-terminated",
       G_CALLBACK(+[](WebKitWebView *, WebKitWebProcessTerminationReason,
@@ -25,7 +52,10 @@ KeyHold::KeyHold(WebKitWebView *view) : view_(view) {
       this);
 }
 
-KeyHold::~KeyHold() { g_signal_handlers_disconnect_by_data(view_, this); }
+KeyHold::~KeyHold() {
+  g_signal_handlers_disconnect_by_data(manager_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+}
 
 gboolean KeyHold::key_event(GtkWidget *, GdkEvent *event, gpointer self) {
   auto &hold = *static_cast<KeyHold *>(self);

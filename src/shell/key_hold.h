@@ -9,12 +9,13 @@ namespace vortema {
 
 // Keys typed into the view while its page cannot take them (the window shows
 // before the page has loaded, and a page that reloads is gone for a moment)
-// are held, and handed to the page in the order they came once it has
-// loaded: nothing typed is lost. The window's own shortcuts act at once.
-// The view must outlive the hold.
+// are held, and handed to the page in the order they came once its own
+// script has run (or, at the latest, once it has loaded): nothing typed is
+// lost. The window's own shortcuts act at once. The view and the manager
+// must outlive the hold.
 class KeyHold {
 public:
-  explicit KeyHold(WebKitWebView *view);
+  KeyHold(WebKitWebView *view, WebKitUserContentManager *manager);
   ~KeyHold();
   KeyHold(const KeyHold &) = delete;
   KeyHold &operator=(const KeyHold &) = delete;
@@ -35,6 +36,7 @@ private:
   };
 
   WebKitWebView *view_;
+  WebKitUserContentManager *manager_;
   bool holding_ = true;
   // Set while keys are held until release(), not only until a load ends.
   bool kept_ = false;

@@ -36,7 +36,8 @@ WebView::WebView(GtkBox *container, std::string page_text,
       cancellable_(g_cancellable_new()),
       manager_(content_manager_with_message_channel(on_message_)),
       view_(new_view(manager_.get(), sandboxed)),
-      lock_(get(), std::move(page_text), sandboxed), keys_(get()),
+      lock_(get(), std::move(page_text), sandboxed),
+      keys_(get(), manager_.get()),
       restart_(get(), manager_.get(), lock_, keys_) {
   compile_request_filter(cancellable_.get(), filter_made, this);
   gtk_box_pack_start(container, view_.get(), TRUE, TRUE, 0);
