@@ -55,9 +55,12 @@ private:
   ScreenReaderWatch reader_;
   PageZoom zoom_;
   CaretRest caret_;
-  // Start-up is done once the page has started loading. A close requested
+  // Start-up is done once the page is about to load. A close requested
   // before then waits for it, so that nothing half-made (the request
-  // filter's scratch folder) is left behind.
+  // filter's scratch folder) is left behind, and ends the app before the
+  // page's web processes start: a web process's sandbox still being set up
+  // as the app ends fails on its bus proxy, which ends with the app, and
+  // says so on standard error.
   bool starting_ = true;
   bool close_requested_ = false;
 };

@@ -67,8 +67,10 @@ void WebView::filter_made(GObject *, GAsyncResult *result, gpointer self) {
     return;
   }
   webkit_user_content_manager_add_filter(view.manager_.get(), filter);
-  view.lock_.load();
+  // Said before the load, which starts the web processes: a close that
+  // waited for start-up ends the app there, with no process left starting.
   view.loading_(nullptr);
+  view.lock_.load();
 }
 
 } // namespace vortema

@@ -21,9 +21,10 @@ namespace vortema {
 // for it (key_hold.h). No website data or caches are written to disk.
 class WebView {
 public:
-  // Called once from the main loop: when the page has started loading, with
-  // null; or with the reason it cannot load: its request filter could not
-  // be made.
+  // Called once from the main loop: with null as the page is about to load,
+  // its request filter in place (a call that ends the app leaves the page
+  // unloaded and no web process started); or with the reason it cannot
+  // load: its request filter could not be made.
   using Loading = std::function<void(const GError *failure)>;
 
   // Builds the view, its web processes sandboxed or not, and starts making
