@@ -41,7 +41,7 @@ const Row queued_presses{"Queued presses that drew after the first copy",
                          [](auto &f) { return double(f.later_copies); }, 0};
 const Row memory{"**Memory**: total PSS of the tree (MiB)",
                  [](auto &f) { return double(f.pss_kib) / 1024; }, 1};
-const Row own_memory{"Memory: own part of that PSS, without mapped files (MiB)",
+const Row own_memory{"Memory: own share of that PSS, without mapped files (MiB)",
                      [](auto &f) { return double(f.own_pss_kib) / 1024; }, 1};
 const Row processes{"Processes in the tree",
                     [](auto &f) { return double(f.processes); }, 0};
