@@ -45,7 +45,7 @@ ScreenReaderWatch::~ScreenReaderWatch() {
   g_cancellable_cancel(cancellable_);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_clear_handle_id(&settle_timer_, g_source_remove);
-  for (guint *subscription : {&registered_, &deregistered_, &focused_}) {
+  for (guint *subscription : {&registry_changes_, &focused_}) {
     if (*subscription != 0) {
       g_dbus_connection_signal_unsubscribe(accessibility_bus_, *subscription);
     }
@@ -160,30 +160,25 @@ void ScreenReaderWatch::accessibility_bus_ready(GObject *, GAsyncResult *result,
   }
   auto &watch = *static_cast<ScreenReaderWatch *>(self);
   watch.accessibility_bus_ = bus;
-  watch.registered_ = g_dbus_connection_signal_subscribe(
-      bus, registry_name, registry_name, "EventListenerRegistered",
-      registry_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+  // A listener registered or deregistered; one that goes off the bus is
+  // deregistered with an empty event: it no longer listens for anything.
+  watch.registry_changes_ = g_dbus_connection_signal_subscribe(
+      bus, registry_name, registry_name, nullptr, registry_path, nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE,
       +[](GDBusConnection *, const char *, const char *, const char *,
-          const char *, GVariant *parameters, gpointer data) {
+          const char *signal, GVariant *parameters, gpointer data) {
+        // (listener, event), and for a registration what it asks of the
+        // events after them.
+        auto &watch = *static_cast<ScreenReaderWatch *>(data);
         const char *listener = nullptr;
         const char *event = nullptr;
         g_variant_get_child(parameters, 0, "&s", &listener);
         g_variant_get_child(parameters, 1, "&s", &event);
-        static_cast<ScreenReaderWatch *>(data)->listener_added(listener, event);
-      },
-      self, nullptr);
-  // A listener that goes off the bus is removed with an empty event: it no
-  // longer listens for anything.
-  watch.deregistered_ = g_dbus_connection_signal_subscribe(
-      bus, registry_name, registry_name, "EventListenerDeregistered",
-      registry_path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-      +[](GDBusConnection *, const char *, const char *, const char *,
-          const char *, GVariant *parameters, gpointer data) {
-        const char *listener = nullptr;
-        const char *event = nullptr;
-        g_variant_get(parameters, "(&s&s)", &listener, &event);
-        static_cast<ScreenReaderWatch *>(data)->listener_removed(listener,
-                                                                 event);
+        if (g_str_equal(signal, "EventListenerRegistered")) {
+          watch.listener_added(listener, event);
+        } else if (g_str_equal(signal, "EventListenerDeregistered")) {
+          watch.listener_removed(listener, event);
+        }
       },
       self, nullptr);
   // What was listened for as the page's web process started, near enough.

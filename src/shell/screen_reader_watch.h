@@ -70,8 +70,7 @@ private:
   GDBusConnection *session_bus_ = nullptr;
   GDBusProxy *status_ = nullptr;
   GDBusConnection *accessibility_bus_ = nullptr;
-  guint registered_ = 0;
-  guint deregistered_ = 0;
+  guint registry_changes_ = 0;
   guint focused_ = 0;
   std::function<void()> heard_;
   // The events listened for, and those of them the page's web process was
