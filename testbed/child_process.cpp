@@ -19,9 +19,14 @@ struct Tie {
 
 // Runs in the child before it execs: it gets a process group of its own, so
 // that whatever it starts can be ended with it, and it gets its stop signal
-// when this process ends in any way, also killed from outside.
+// when this process ends in any way, also killed from outside. The signals
+// that end a program start at their defaults, whatever the test runner
+// ignores (a background job ignores SIGINT).
 void tie_to_owner(gpointer data) {
   const auto &tie = *static_cast<const Tie *>(data);
+  for (const int ending : {SIGHUP, SIGINT, SIGTERM}) {
+    signal(ending, SIG_DFL);
+  }
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, tie.signal);
   if (getppid() != tie.owner) { // the owner ended before the tie was made

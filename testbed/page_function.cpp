@@ -6,6 +6,23 @@
 
 namespace vortema::testbed {
 
+namespace {
+
+// Fills `data`'s result from a settled JavaScript value or error.
+void settle(std::shared_ptr<PageFunctionResult> &shared, JSCValue *value,
+            const GError *error) {
+  auto &out = *shared;
+  if (value != nullptr) {
+    g_autofree char *text = jsc_value_to_string(value);
+    out.text = text;
+  } else {
+    out.error = error->message;
+  }
+  out.finished = true;
+}
+
+} // namespace
+
 PageFunctionResult call_page_function(WebKitWebView *view,
                                       std::string_view body,
                                       GVariant *arguments,
@@ -18,18 +35,30 @@ PageFunctionResult call_page_function(WebKitWebView *view,
       +[](GObject *source, GAsyncResult *async_result, gpointer data) {
         const std::unique_ptr<std::shared_ptr<PageFunctionResult>> shared(
             static_cast<std::shared_ptr<PageFunctionResult> *>(data));
-        auto &out = **shared;
         g_autoptr(GError) error = nullptr;
         g_autoptr(JSCValue) value =
             webkit_web_view_call_async_javascript_function_finish(
                 WEBKIT_WEB_VIEW(source), async_result, &error);
-        if (value != nullptr) {
-          g_autofree char *text = jsc_value_to_string(value);
-          out.text = text;
-        } else {
-          out.error = error->message;
-        }
-        out.finished = true;
+        settle(*shared, value, error);
+      },
+      new std::shared_ptr<PageFunctionResult>(result));
+  spin_until([&] { return result->finished; }, limit);
+  return *result;
+}
+
+PageFunctionResult run_page_script(WebKitWebView *view, std::string_view script,
+                                   std::chrono::milliseconds limit) {
+  auto result = std::make_shared<PageFunctionResult>();
+  webkit_web_view_evaluate_javascript(
+      view, script.data(), static_cast<gssize>(script.size()), nullptr,
+      nullptr, nullptr,
+      +[](GObject *source, GAsyncResult *async_result, gpointer data) {
+        const std::unique_ptr<std::shared_ptr<PageFunctionResult>> shared(
+            static_cast<std::shared_ptr<PageFunctionResult> *>(data));
+        g_autoptr(GError) error = nullptr;
+        g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(
+            WEBKIT_WEB_VIEW(source), async_result, &error);
+        settle(*shared, value, error);
       },
       new std::shared_ptr<PageFunctionResult>(result));
   spin_until([&] { return result->finished; }, limit);

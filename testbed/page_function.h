@@ -25,4 +25,11 @@ PageFunctionResult call_page_function(WebKitWebView *view,
                                       GVariant *arguments,
                                       std::chrono::milliseconds limit);
 
+// Runs `script` as a script of the view's page (its declarations become the
+// page's globals, as the page's own script's are), serving this thread's
+// default main context until it has run or `limit` has passed. The page's
+// Content-Security-Policy refuses eval() to the page itself, not to this.
+PageFunctionResult run_page_script(WebKitWebView *view, std::string_view script,
+                                   std::chrono::milliseconds limit);
+
 } // namespace vortema::testbed

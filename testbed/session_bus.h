@@ -21,6 +21,8 @@ public:
   SessionBus &operator=(SessionBus &&) = delete;
 
   std::string address() const;
+  // Ends the bus daemon now, as when a session's bus goes away.
+  void stop() { g_test_dbus_stop(bus_); }
 
 private:
   GTestDBus *bus_;

@@ -15,6 +15,8 @@ public:
 
   // The value for DISPLAY, such as ":3".
   const std::string &display() const { return display_; }
+  // Ends the server now, as when a session's display goes away.
+  void stop() { server_.reset(); }
 
 private:
   std::optional<ChildProcess> server_;

@@ -54,26 +54,11 @@ AppProcess::~AppProcess() {
   unlink(stderr_path_.c_str());
 }
 
-std::string AppProcess::standard_error_as_written() const {
+std::string AppProcess::standard_error() const {
   std::ifstream file(stderr_path_, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-std::string AppProcess::standard_error() const {
-  // Two warnings of WebKit's sandboxed web process are left out: it looks for
-  // the accessibility bus even where the app is told not to use one
-  // (NO_AT_BRIDGE) and says so where the session has none, as the test
-  // sessions do not; and under Wayland its GDK takes the sandbox for Flatpak
-  // and asks for the settings portal on a session bus that the sandbox does
-  // not pass in. They are WebKit's lines, not the app's: the test
-  // environment's business, like NO_AT_BRIDGE itself.
-  static const std::regex sandbox_warnings(
-      R"(\n\*?\*? ?\(WebKitWebProcess:[0-9]+\): (Gdk-)?WARNING \*\*: )"
-      R"([0-9:.]+: (Can't connect to a11y bus|Settings portal not found): )"
-      R"([^\n]*\n)");
-  return std::regex_replace(standard_error_as_written(), sandbox_warnings, "");
 }
 
 XConnection::XConnection(const std::string &display)

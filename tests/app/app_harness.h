@@ -47,11 +47,8 @@ public:
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit = 20s) {
     return process_->wait_for_exit(limit);
   }
-  // What the app wrote to standard error, without the warnings of WebKit's
-  // sandboxed web process about the buses that the sandbox leaves out.
-  std::string standard_error() const;
   // All that the app and its web processes wrote to standard error.
-  std::string standard_error_as_written() const;
+  std::string standard_error() const;
   int pid() const { return process_->pid(); }
 
 private:

@@ -1,6 +1,6 @@
-// The kinds of session users run the app in, each with a safeguard that
-// cannot work as it would like: the app shows its window, copies a draw,
-// ends with status 0 on a close and leaves nothing behind in every one.
+// The kinds of session users run the app in, and the ways it ends: the app
+// shows its window, copies a draw, ends with the status expected, says
+// nothing and leaves nothing behind, no process and no file, in every one.
 #include "app_harness.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +12,23 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <csignal>
 
 namespace vortema::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// What stands in for /usr/bin/bwrap, bound over it in a private mount
-// namespace.
-enum class Bwrap {
-  real,
-  refused,    // a kernel or container that allows no user namespaces
-  not_a_tool, // no bwrap to run: a file without the run bit
+// How the app's run ends.
+enum class Ending {
+  close,     // the window manager's close request
+  ctrl_q,    // the quit key
+  sigterm,   // a logout
+  sigint,    // Ctrl+C in the terminal it was started from
+  sighup,    // that terminal closed
+  x_server,  // the display goes away
+  bus,       // the session bus goes away
 };
-
-// How the session gives the app its temporary folder.
-enum class Tmpdir { given, missing, read_only };
 
 struct SessionCase {
   const char *name;
@@ -38,13 +38,12 @@ struct SessionCase {
   // connection, as a host that drops packets does.
   std::optional<std::string> bus_address = std::nullopt;
   bool runtime_folder = true;
-  Tmpdir tmpdir = Tmpdir::given;
-  Bwrap bwrap = Bwrap::real;
+  bool tmpdir_missing = false;
   // The app's own accessibility bridge, which the test turns off (as
   // NO_AT_BRIDGE does) where the session has a bus but no accessibility bus.
   bool at_bridge = true;
-  // What standard error holds, as a pattern.
-  const char *standard_error = "";
+  Ending ending = Ending::close;
+  int status = 0;
 };
 
 // A TCP listener whose queue is full: the kernel answers no new connection,
@@ -88,14 +87,36 @@ private:
   std::vector<int> fillers_;
 };
 
-// What other WebKit programs of the user share, and may stay: the empty
-// folder of the sandbox's bus proxies, in the runtime folder or, without
-// one, in the cache folder, where WebKit also leaves the empty file its
-// sandbox mounts the accessibility bus on.
-bool is_shared_webkit_folder(const std::string &entry) {
-  static const std::regex shared(
-      R"((runtime|cache)/webkitgtk|cache/webkitgtk/at-spi-bus)");
-  return std::regex_match(entry, shared);
+// Ends the app's run as `ending` says.
+void end(AppSession &session, std::optional<XConnection> &x, Window window,
+         Ending ending) {
+  switch (ending) {
+  case Ending::close:
+    x->request_close(window);
+    break;
+  case Ending::ctrl_q:
+    EXPECT_EQ(
+        run_command_or_fail({"xdotool", "key", "ctrl+q"}, session.env)
+            .exit_status,
+        0);
+    break;
+  case Ending::sigterm:
+    kill(session.app->pid(), SIGTERM);
+    break;
+  case Ending::sigint:
+    kill(session.app->pid(), SIGINT);
+    break;
+  case Ending::sighup:
+    kill(session.app->pid(), SIGHUP);
+    break;
+  case Ending::x_server:
+    x.reset(); // a client of a server gone ends itself
+    session.xvfb.stop();
+    break;
+  case Ending::bus:
+    session.bus->stop();
+    break;
+  }
 }
 
 class AppSessionKinds : public ::testing::TestWithParam<SessionCase> {
@@ -114,11 +135,6 @@ protected:
     write_script("bin/dbus-launch", "touch '" +
                                         (root_ / "dbus-launch-ran").string() +
                                         "'; exit 1");
-    write_script("bwrap-refused",
-                 "echo 'bwrap: No permissions to create new namespace, "
-                 "likely because the kernel does not allow non-privileged "
-                 "user namespaces.' >&2; exit 1");
-    std::ofstream(root_ / "bwrap-not-a-tool") << "";
   }
   ~AppSessionKinds() override { fs::remove_all(root_); }
 
@@ -146,8 +162,7 @@ TEST_P(AppSessionKinds, ShowsCopiesEndsWithStatusZeroAndLeavesNothing) {
       {"XDG_RUNTIME_DIR", c.runtime_folder
                               ? std::optional((root_ / "runtime").string())
                               : std::nullopt},
-      {"TMPDIR",
-       (root_ / (c.tmpdir == Tmpdir::missing ? "missing" : "tmp")).string()},
+      {"TMPDIR", (root_ / (c.tmpdir_missing ? "missing" : "tmp")).string()},
       {"PATH", (root_ / "bin").string() + ":" + std::getenv("PATH")},
   };
   if (c.bus == Bus::none) {
@@ -159,46 +174,20 @@ TEST_P(AppSessionKinds, ShowsCopiesEndsWithStatusZeroAndLeavesNothing) {
   const auto before = files_below(root_);
   {
     AppSession session(env, c.bus);
-    // Mounts made for this app alone: a stand-in bwrap, a read-only
-    // temporary folder.
-    std::string mounts;
-    if (c.bwrap != Bwrap::real) {
-      mounts += "mount --bind '" +
-                (root_ / (c.bwrap == Bwrap::refused ? "bwrap-refused"
-                                                    : "bwrap-not-a-tool"))
-                    .string() +
-                "' /usr/bin/bwrap && ";
-    }
-    if (c.tmpdir == Tmpdir::read_only) {
-      const std::string tmp = (root_ / "tmp").string();
-      mounts += "mount --bind '" + tmp + "' '" + tmp + "' && mount -o " +
-                "remount,ro,bind '" + tmp + "' && ";
-    }
-    if (!mounts.empty()) {
-      session.command = {
-          "unshare", "-m", "--propagation",        "private",
-          "sh",      "-c", mounts + "exec \"$0\"", VORTEMA_BINARY};
-    }
-    XConnection x(session.xvfb.display());
-    const Window window = session.start(x);
+    std::optional<XConnection> x(session.xvfb.display());
+    const Window window = session.start(*x);
     session.type_and_enter(window, "Sessions");
     EXPECT_TRUE(session.wait_for_clipboard_change("", 10s).starts_with(
         "This came down from management"));
-    x.request_close(window);
-    EXPECT_EQ(session.app->wait_for_exit(), 0);
-    // Where the test turns the app's accessibility bridge off, WebKit's
-    // sandboxed page still looks for the accessibility bus, and says it
-    // finds none: that line is WebKit's, and left out.
-    const std::string said = c.at_bridge
-                                 ? session.app->standard_error_as_written()
-                                 : session.app->standard_error();
-    EXPECT_TRUE(std::regex_match(said, std::regex(c.standard_error))) << said;
+    end(session, x, window, c.ending);
+    EXPECT_EQ(session.app->wait_for_exit(), c.status);
+    // Where the test turns the app's accessibility bridge off, nothing may
+    // be left out of what the app and its web processes said.
+    EXPECT_EQ(session.app->standard_error(), "");
     EXPECT_EQ(session.processes_left(), std::vector<int>{});
   }
   EXPECT_FALSE(fs::exists(root_ / "dbus-launch-ran"));
-  auto after = files_below(root_);
-  std::erase_if(after, is_shared_webkit_folder);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(files_below(root_), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,30 +203,34 @@ INSTANTIATE_TEST_SUITE_P(
                     .bus_address = "autolaunch:"},
         SessionCase{.name = "BusHostDroppingPackets",
                     .bus_address = "LISTENER"},
-        SessionCase{.name = "TemporaryFolderMissing",
-                    .tmpdir = Tmpdir::missing},
-        SessionCase{.name = "TemporaryFolderReadOnly",
-                    .tmpdir = Tmpdir::read_only},
-        SessionCase{.name = "NoUserNamespaces",
-                    .bwrap = Bwrap::refused,
-                    .standard_error =
-                        "vortema: the page runs without its sandbox: bwrap: "
-                        "No permissions to create new namespace, likely "
-                        "because the kernel does not allow non-privileged "
-                        "user namespaces\\.\n"},
-        SessionCase{.name = "NoBwrapToRun",
-                    .bwrap = Bwrap::not_a_tool,
-                    .standard_error =
-                        "vortema: the page runs without its sandbox: Failed "
-                        "to execute child process .*/usr/bin/bwrap.* "
-                        "\\(Permission denied\\)\n"},
-        SessionCase{
-            .name = "NoUserNamespacesWithADesktopBus",
-            .bus = Bus::session,
-            .bwrap = Bwrap::refused,
-            .at_bridge = false,
-            .standard_error = "vortema: the page runs without its "
-                              "sandbox: bwrap: No permissions[^\n]*\n"}),
+        SessionCase{.name = "TemporaryFolderMissing", .tmpdir_missing = true},
+        SessionCase{.name = "EndedByCtrlQ",
+                    .bus = Bus::session,
+                    .at_bridge = false,
+                    .ending = Ending::ctrl_q},
+        SessionCase{.name = "EndedBySigterm",
+                    .bus = Bus::session,
+                    .at_bridge = false,
+                    .ending = Ending::sigterm},
+        SessionCase{.name = "EndedBySigint",
+                    .bus = Bus::session,
+                    .at_bridge = false,
+                    .ending = Ending::sigint},
+        SessionCase{.name = "EndedBySighup",
+                    .bus = Bus::session,
+                    .at_bridge = false,
+                    .ending = Ending::sighup},
+        SessionCase{.name = "SigtermWithoutASessionBus",
+                    .ending = Ending::sigterm},
+        SessionCase{.name = "EndedByTheXServerEnding",
+                    .bus = Bus::session,
+                    .at_bridge = false,
+                    .ending = Ending::x_server,
+                    .status = 1},
+        SessionCase{.name = "EndedByTheSessionBusEnding",
+                    .bus = Bus::session,
+                    .at_bridge = false,
+                    .ending = Ending::bus}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

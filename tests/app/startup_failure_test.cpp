@@ -39,12 +39,6 @@ struct ScratchFolder {
   std::string path;
 };
 
-std::string file_text(const std::string &path) {
-  std::ifstream file(path);
-  return {std::istreambuf_iterator<char>(file),
-          std::istreambuf_iterator<char>()};
-}
-
 // A session bus whose policy lets no one own the app's name.
 class BusRefusingTheAppsName {
 public:
@@ -97,40 +91,14 @@ TEST_F(AppStartup, ARegistrationTheBusRefusesIsFatalWithItsPlace) {
   const std::string diagnostic = app.standard_error();
   EXPECT_TRUE(std::regex_match(
       diagnostic,
-      std::regex("vortema: src/shell/application\\.cpp:[0-9]+:[0-9]+: the "
+      std::regex("vortema: src/app/application\\.cpp:[0-9]+:[0-9]+: the "
                  "application could not be registered: [^\n]*"
                  "io\\.vortema\\.Decide[^\n]*\n")))
       << diagnostic;
 }
 
-// No folder can take the request filter: the temporary folder and the
-// runtime folder are missing, and /tmp is read-only (a private mount
-// namespace makes it so for this process alone, root included).
-TEST_F(AppStartup, ARequestFilterThatCannotBeMadeEndsWithStatusOne) {
-  ScratchFolder scratch;
-  const std::string stderr_path = scratch.path + "/stderr";
-  testbed::ChildProcess app(testbed::ChildSetup{
-      .argv = {"unshare", "-m", "--propagation", "private", "sh", "-c",
-               "mount --bind /tmp /tmp && mount -o remount,ro,bind /tmp && "
-               "exec \"$0\"",
-               VORTEMA_BINARY},
-      .environment = {{"DISPLAY", xvfb.display()},
-                      {"NO_AT_BRIDGE", "1"},
-                      {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
-                      {"TMPDIR", scratch.path + "/missing"},
-                      {"XDG_RUNTIME_DIR", scratch.path + "/missing-runtime"}},
-      .stderr_path = stderr_path});
-  EXPECT_EQ(app.wait_for_exit(20s), 1);
-  const std::string diagnostic = file_text(stderr_path);
-  EXPECT_TRUE(std::regex_match(
-      diagnostic, std::regex("Error: the page's request filter could not be "
-                             "made: [^\n]*\n")))
-      << diagnostic;
-}
-
-// A close requested the moment the window shows, while the page's request
-// filter is still being made: the app ends as on any close, once start-up
-// has cleaned up after itself.
+// A close requested the moment the window shows, while the page is still
+// loading: the app ends as on any close, and leaves nothing behind.
 TEST_F(AppStartup, ACloseRequestedWhileStartingEndsCleanly) {
   ScratchFolder scratch;
   XConnection x(xvfb.display());

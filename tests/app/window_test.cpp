@@ -94,15 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DmabufCase{"Zero", "0", "0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// What WebKit's web process sandbox leaves in the runtime folder: a
-// bwrapinfo.json per sandboxed process, in a folder of its own, and the
-// empty folder of its bus proxies.
-bool is_sandbox_record(const std::string &entry) {
-  static const std::regex record(
-      R"(runtime/(\.flatpak(/webkit-[0-9]+-[0-9]+(/bwrapinfo\.json)?)?|webkitgtk))");
-  return std::regex_match(entry, record);
-}
-
 class AppFiles : public ::testing::TestWithParam<DbusLaunch> {};
 
 // Without a session bus, with or without dbus-launch at hand.
@@ -135,9 +126,7 @@ TEST_P(AppFiles, ARunWithADrawLeavesHomeUserAndTemporaryFoldersAsTheyWere) {
     // Nothing of the run is left running either.
     EXPECT_EQ(session.processes_left(), std::vector<int>{});
   }
-  auto after = files_below(root);
-  std::erase_if(after, is_sandbox_record);
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(files_below(root), before);
   fs::remove_all(root);
 }
 

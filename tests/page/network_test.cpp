@@ -195,9 +195,7 @@ bool holds_all(const std::vector<std::string> &seen,
 
 // Defines the network script's functions in the page that `view` shows.
 void define_network_script(WebKitWebView *view) {
-  run_in_page(view, "(0, eval)(" +
-                        json(std::string(page_scripts::network())).dump() +
-                        ");");
+  run_script_in_page(view, page_scripts::network());
 }
 
 // Runs the network script in `view` (which has it already) towards a fresh

@@ -45,13 +45,7 @@ PageView::PageView(const std::string &page_text) {
         if (forward_) {
           forward_(body);
         }
-      },
-      [](const GError *failure) {
-        if (failure != nullptr) {
-          ADD_FAILURE() << "the page cannot load: " << failure->message;
-        }
-      },
-      true);
+      });
   g_signal_connect(
       view(), "load-changed",
       G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event, gpointer flag) {
@@ -66,8 +60,7 @@ PageView::PageView(const std::string &page_text) {
   if (!in_time) {
     ADD_FAILURE() << "the page did not finish loading";
   }
-  eval("(0, eval)(" + json(std::string(page_scripts::page_view())).dump() +
-       ");");
+  run_script(page_scripts::page_view());
 }
 
 PageView::~PageView() {
@@ -84,9 +77,24 @@ void PageView::install(std::string_view script) {
   if (!installed_.insert(script.data()).second) {
     return;
   }
-  const auto replaced = call("installScript", std::string(script));
+  call("rememberFunctions");
+  run_script(script);
+  const auto replaced = call("replacedFunctions");
   if (replaced != json::array()) {
     ADD_FAILURE() << "a test script replaces the page's " << replaced.dump();
+  }
+}
+
+void PageView::run_script(std::string_view script) {
+  run_script_in_page(web_view_->get(), script);
+}
+
+void run_script_in_page(WebKitWebView *view, std::string_view script) {
+  const auto result =
+      testbed::run_page_script(view, script, std::chrono::seconds(60));
+  if (!result.text) {
+    ADD_FAILURE() << "the script did not run: "
+                  << (result.finished ? result.error : "no answer in time");
   }
 }
 

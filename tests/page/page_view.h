@@ -46,6 +46,9 @@ public:
   // into the page; installing it again does nothing. One that fails, or that
   // would replace a function of the page, fails the current test.
   void install(std::string_view script);
+  // Runs a script as global code in the page; one that fails fails the
+  // current test.
+  void run_script(std::string_view script);
 
   // Every message the page posted, but its announcements.
   const std::vector<std::string> &messages() const { return messages_; }
@@ -92,6 +95,9 @@ std::vector<CatalogueKeys> catalogue_keys(PageView &page);
 // Runs `body` as the body of an async function in the page that `view`
 // shows, as PageView::eval() does.
 nlohmann::ordered_json run_in_page(WebKitWebView *view, std::string_view body);
+// Runs a script as global code in the page that `view` shows, as
+// PageView::run_script() does.
+void run_script_in_page(WebKitWebView *view, std::string_view script);
 
 // The page text the app shows: the template with the catalogue inserted.
 std::string standard_page_text();

@@ -50,16 +50,12 @@ std::vector<std::string> spoken_lines(const std::string &prompt) {
 class OrcaListening : public ::testing::Test {
 protected:
   void SetUp() override {
-    session_.emplace(accessible_app_environment());
-    session_->command = command_;
+    auto environment = accessible_app_environment();
+    environment.insert(environment_.begin(), environment_.end());
+    session_.emplace(environment);
     x_.emplace(session_->xvfb.display());
-    if (reloads_for_orca_) {
-      window_ = session_->start(*x_);
-      copied_ = session_->ready_for_typing(window_);
-    } else {
-      std::tie(window_, copied_) =
-          start_with_a_screen_reader_listening(*session_, *x_);
-    }
+    window_ = session_->start(*x_);
+    copied_ = session_->ready_for_typing(window_);
     ASSERT_NO_FATAL_FAILURE(start_orca());
     // Orca learns where the focus is when it moves: out of the field and
     // back into it.
@@ -81,17 +77,7 @@ protected:
                                   session_->env)
                   .exit_status,
               0);
-    if (!reloads_for_orca_) {
-      web_ = before;
-      return;
-    }
-    ASSERT_TRUE(testbed::poll_until(
-        [&] {
-          web_ = session_->web_processes();
-          return !web_.empty() && web_ != before;
-        },
-        heard_within))
-        << "the page was never loaded afresh";
+    web_ = before;
   }
 
   // What Orca said, for a test that failed.
@@ -225,8 +211,8 @@ protected:
   // What runs the app, and whether it loads the page afresh for a screen
   // reader started after it (a host of the page alone does not: it starts
   // where a screen reader already listens).
-  std::vector<std::string> command_ = {VORTEMA_BINARY};
-  bool reloads_for_orca_ = true;
+  // On top of the accessible app's environment.
+  EnvironmentChanges environment_;
   std::optional<AppSession> session_;
   std::optional<XConnection> x_;
   Window window_ = 0;
@@ -423,10 +409,12 @@ ForcedDraw punctuated_draw() {
 class OrcaListeningToAForcedDraw : public OrcaListening {
 protected:
   OrcaListeningToAForcedDraw() : forced_(punctuated_draw()) {
-    command_ = {FORCED_DRAW_HOST};
-    reloads_for_orca_ = false;
-    command_.insert(command_.end(), forced_.numbers.begin(),
-                    forced_.numbers.end());
+    std::string numbers;
+    for (const auto &number : forced_.numbers) {
+      numbers += (numbers.empty() ? "" : ",") + number;
+    }
+    environment_ = {{"LD_PRELOAD", FIXED_RANDOM},
+                    {"FIXED_RANDOM_NUMBERS", numbers}};
   }
 
   ForcedDraw forced_;

@@ -36,12 +36,6 @@ SessionBusPlan attempt(const char *address) {
   return {Kind::try_address, address};
 }
 
-// The user's bus in the runtime folder, tried and then left for GLib and
-// libdbus to find.
-SessionBusPlan attempt_unnamed(const char *address) {
-  return {Kind::try_address, address, false};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionBusPlanTest,
     ::testing::Values(
@@ -50,12 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         BusCase{"AbsentWithNoBusInTheRuntimeFolder", nullptr, "/run/user/0",
                 none},
         BusCase{"AbsentWithTheUsersBus", nullptr, "/run/user/1000",
-                attempt_unnamed("unix:path=/run/user/1000/bus")},
+                attempt("unix:path=/run/user/1000/bus")},
         BusCase{"EmptyWithTheUsersBus", "", "/run/user/1000",
-                attempt_unnamed("unix:path=/run/user/1000/bus")},
+                attempt("unix:path=/run/user/1000/bus")},
         BusCase{"EmptyRuntimeFolder", nullptr, "", none},
         BusCase{"RuntimeFolderEscaped", nullptr, "/run/user/a b;c",
-                attempt_unnamed("unix:path=/run/user/a%20b%3bc/bus")},
+                attempt("unix:path=/run/user/a%20b%3bc/bus")},
         BusCase{"SocketThere", "unix:path=/run/user/1000/bus", "/run/user/1000",
                 attempt("unix:path=/run/user/1000/bus")},
         BusCase{"SocketThereWithGuid", "unix:path=/run/user/1000/bus,guid=0123",

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 
 namespace vortema::testing {
 namespace {
@@ -40,22 +39,16 @@ TEST(WaylandWindow, CloseFromTheCompositorEndsWithStatusZero) {
   EXPECT_EQ(app.standard_error(), "");
 }
 
-// A display given as a full path, which Wayland clients accept: into the
-// runtime folder it is named there for the page's sandbox; elsewhere (a link
-// to the socket) the sandbox cannot give it to the page, which then runs
-// without it. Either way the window opens and a draw is copied.
+// A display given as a full path, which Wayland clients accept, into the
+// runtime folder or elsewhere (a link to the socket): the window opens and a
+// draw is copied.
 TEST(WaylandWindow, ADisplayGivenAsAFullPathStillDraws) {
   struct Case {
     const char *name;
     bool in_runtime_folder;
-    const char *standard_error;
   };
-  const Case cases[] = {
-      {"IntoTheRuntimeFolder", true, ""},
-      {"ElsewhereByALink", false,
-       "vortema: the page runs without its sandbox: the Wayland display is "
-       "outside the runtime folder \\(WAYLAND_DISPLAY is \"/.*\"\\)\n"},
-  };
+  const Case cases[] = {{"IntoTheRuntimeFolder", true},
+                        {"ElsewhereByALink", false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessSway sway;
@@ -83,9 +76,7 @@ TEST(WaylandWindow, ADisplayGivenAsAFullPathStillDraws) {
       EXPECT_TRUE(drawn.starts_with("This came down from management"));
       sway.request_close(*window);
       EXPECT_EQ(app.wait_for_exit(), 0);
-      EXPECT_TRUE(
-          std::regex_match(app.standard_error(), std::regex(c.standard_error)))
-          << app.standard_error();
+      EXPECT_EQ(app.standard_error(), "");
     }
     if (!link.empty()) {
       std::filesystem::remove(link);
