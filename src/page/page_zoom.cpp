@@ -2,8 +2,6 @@
 
 #include "zoom_steps.h"
 
-#include <cmath>
-
 namespace vortema {
 
 PageZoom::PageZoom(WebKitWebView *view) : view_(view) {
@@ -37,35 +35,31 @@ void PageZoom::show() {
       view_, fitting_zoom(requested_, size.width, size.height));
 }
 
-// Ctrl+scroll: a wheel notch is one step; a touchpad's fine deltas add up
-// until they make one.
+// Ctrl+scroll zooms in the steps that ScrollZoom makes of it.
 gboolean PageZoom::scrolled(GtkWidget *, GdkEventScroll *event, gpointer self) {
   const auto modifiers = event->state & gtk_accelerator_get_default_mod_mask();
   if (modifiers != GDK_CONTROL_MASK) {
     return FALSE;
   }
   auto &zoom = *static_cast<PageZoom *>(self);
-  auto &pending = zoom.pending_scroll_;
+  ZoomStep step = ZoomStep::none;
   switch (event->direction) {
   case GDK_SCROLL_UP:
-    pending = -1;
+    step = zoom.scroll_.notch(true);
     break;
   case GDK_SCROLL_DOWN:
-    pending = 1;
+    step = zoom.scroll_.notch(false);
     break;
   case GDK_SCROLL_SMOOTH:
-    pending += event->delta_y;
+    step = zoom.scroll_.smooth(event->delta_y);
     break;
   default:
     return FALSE;
   }
-  if (std::abs(pending) >= 1) {
-    if (pending < 0) {
-      zoom.zoom_in();
-    } else {
-      zoom.zoom_out();
-    }
-    pending = 0;
+  if (step == ZoomStep::in) {
+    zoom.zoom_in();
+  } else if (step == ZoomStep::out) {
+    zoom.zoom_out();
   }
   return TRUE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pinned.h"
+#include "scroll_zoom.h"
 
 #include <webkit2/webkit2.h>
 
@@ -29,8 +30,7 @@ private:
 
   WebKitWebView *view_;
   double requested_ = 1.0;
-  // A touchpad's fine Ctrl+scroll deltas, added up until they make a step.
-  double pending_scroll_ = 0;
+  ScrollZoom scroll_;
 };
 
 } // namespace vortema

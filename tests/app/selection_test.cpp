@@ -25,6 +25,10 @@ constexpr Place header_title = {248, 26};
 constexpr Place header_totals = {1000, 26};
 constexpr Place stats_line = {1200, 838};
 constexpr Place field = {500, 75};
+constexpr Place copy_button = {1128, 75};
+constexpr Place first_switch = {50, 174};
+// Between the mandate's card and the status bar.
+constexpr Place below_mandate = {800, 824};
 
 constexpr const char *closing_end = "Just make it happen.";
 
@@ -80,9 +84,24 @@ TEST_F(Selecting, ADragFromTheMandateToTheStatusBarSelectsMandateTextOnly) {
   }
 }
 
-TEST_F(Selecting, CtrlAAndCtrlCInTheMandateCopyTheMandatesText) {
+// Keys pressed after a click in a place of the window.
+struct KeysAtPlace {
+  const char *name;
+  Place at;
+  std::vector<std::string> keys;
+};
+
+class SelectingAll : public Selecting,
+                     public ::testing::WithParamInterface<KeysAtPlace> {};
+
+// Wherever the focus is but in the field, Ctrl+A selects the whole mandate,
+// as it shows, and Ctrl+C copies that; "A" with Caps Lock on or Shift held
+// is the same key.
+TEST_P(SelectingAll, CtrlAAndCtrlCCopyTheMandatesText) {
   ASSERT_NO_FATAL_FAILURE(draw("Apollo"));
-  pointer(mandate_intro, {"click", "1", "key", "ctrl+a", "ctrl+c"});
+  std::vector<std::string> then = {"click", "1", "key"};
+  then.insert(then.end(), GetParam().keys.begin(), GetParam().keys.end());
+  pointer(GetParam().at, then);
   const std::string drawn = copied;
   copied = session.wait_for_clipboard_change(drawn);
   const std::string text = collapse_white_space(copied);
@@ -103,6 +122,59 @@ TEST_F(Selecting, CtrlAAndCtrlCInTheMandateCopyTheMandatesText) {
   }
   EXPECT_EQ(decisions, 34);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SelectingAll,
+    ::testing::Values(
+        KeysAtPlace{"InTheMandate", mandate_intro, {"ctrl+a", "ctrl+c"}},
+        KeysAtPlace{"BelowTheMandate", below_mandate, {"ctrl+a", "ctrl+c"}},
+        KeysAtPlace{"OnTheHeaderWithCapsLock",
+                    header_title,
+                    {"Caps_Lock", "ctrl+a", "ctrl+c"}},
+        KeysAtPlace{"OnCopyWithShift", copy_button, {"ctrl+shift+a", "ctrl+c"}},
+        KeysAtPlace{"OnASwitch", first_switch, {"ctrl+a", "ctrl+c"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class CopyingNothing : public Selecting,
+                       public ::testing::WithParamInterface<KeysAtPlace> {};
+
+// A copy with nothing selected writes nothing: the draw's text stays on the
+// clipboard.
+TEST_P(CopyingNothing, LeavesTheClipboardAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(draw("Apollo"));
+  std::vector<std::string> then = {"click", "1", "key"};
+  then.insert(then.end(), GetParam().keys.begin(), GetParam().keys.end());
+  // Then the whole mandate selected: once it is the PRIMARY selection, the
+  // copy before has been handled.
+  then.insert(then.end(), {"key", "ctrl+a"});
+  pointer(GetParam().at, then);
+  std::string primary;
+  ASSERT_TRUE(poll_until(
+      [&] {
+        primary = collapse_white_space(x_primary_text(session.env));
+        return primary.ends_with(closing_end);
+      },
+      10s))
+      << primary;
+  EXPECT_EQ(session.clipboard(), copied);
+}
+
+const std::vector<std::string> ctrl_c_with_caps_lock = {"Caps_Lock", "ctrl+c",
+                                                        "Caps_Lock"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CopyingNothing,
+    ::testing::Values(
+        KeysAtPlace{"OnTheHeader", header_title, {"ctrl+c"}},
+        KeysAtPlace{"OnTheHeaderWithCapsLock", header_title,
+                    ctrl_c_with_caps_lock},
+        KeysAtPlace{"BelowTheMandate", below_mandate, {"ctrl+c"}},
+        KeysAtPlace{"BelowTheMandateWithCapsLock", below_mandate,
+                    ctrl_c_with_caps_lock},
+        KeysAtPlace{"OnCopy", copy_button, {"ctrl+c"}},
+        KeysAtPlace{"OnCopyWithCapsLock", copy_button, ctrl_c_with_caps_lock},
+        KeysAtPlace{"OnTheHeaderCtrlInsert", header_title, {"ctrl+Insert"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Double and triple clicks outside the mandate and the field select nothing:
 // what was selected before stays the PRIMARY selection, through a draw that

@@ -597,8 +597,8 @@ TEST(Accessibility, FocusRingKeepsItsFullColourInSwitchedOffRows) {
 }
 
 // What the page says after each action, in the hidden live region and to the
-// window: the action's words once, or nothing where the page has nothing new
-// to tell.
+// window: the action's words once, a moment after the action and well within
+// a second, or nothing where the page has nothing new to tell.
 TEST(Accessibility, EachActionSaysItsOwnWordsOnce) {
   struct Case {
     const char *action;
@@ -619,7 +619,8 @@ TEST(Accessibility, EachActionSaysItsOwnWordsOnce) {
     SCOPED_TRACE(test_case.action);
     PageView page;
     page.install(page_scripts::announcements());
-    EXPECT_EQ(page.call("announcementAfter", test_case.action), test_case.said);
+    EXPECT_EQ(page.call("announcementAfter", test_case.action),
+              json({{"rightAway", json::array()}, {"later", test_case.said}}));
     // The same words go to the window, which shows them as a notification.
     EXPECT_EQ(json(page.announcements()), test_case.said);
     // A live region that is drawn nowhere.

@@ -2,8 +2,8 @@
 /* global cats, doRandomize, doCopy, doToggleAll, toggle, toggleSub, announcementDelay */
 /* exported announcementAfter, announcerLook */
 
-// What the hidden live region holds after one of the page's actions: the
-// text of each element in it.
+// What the hidden live region holds right after one of the page's actions
+// and a moment later: the text of each element in it.
 async function announcementAfter(action) {
   const firstKey = Object.keys(cats)[0];
   const firstSub = Object.keys(cats[firstKey].subcategories)[0];
@@ -18,12 +18,16 @@ async function announcementAfter(action) {
     toggleAllOn: () => { toggle(firstKey); doToggleAll(); },
     toggleOneCategory: () => toggle(firstKey),
   };
-  actions[action]();
-  // The page says what it has to say a moment after the action: a timer of
-  // the same delay, set later, runs after it.
-  await new Promise((resolve) => setTimeout(resolve, announcementDelay));
   const region = document.getElementById('announcer');
-  return [...region.children].map((e) => e.textContent);
+  const words = () => [...region.children].map((e) => e.textContent);
+  actions[action]();
+  // Said after the action's changes, not amid them.
+  const rightAway = words();
+  // And a moment later, well within a second: a timer of the page's delay,
+  // set later, runs after the page's own, and one of a second runs first
+  // where the page waits longer.
+  await new Promise((resolve) => setTimeout(resolve, Math.min(announcementDelay, 1000)));
+  return { rightAway, later: words() };
 }
 
 // The live region's politeness, whether it takes no more than one pixel, and
