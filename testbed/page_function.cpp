@@ -50,8 +50,8 @@ PageFunctionResult run_page_script(WebKitWebView *view, std::string_view script,
                                    std::chrono::milliseconds limit) {
   auto result = std::make_shared<PageFunctionResult>();
   webkit_web_view_evaluate_javascript(
-      view, script.data(), static_cast<gssize>(script.size()), nullptr,
-      nullptr, nullptr,
+      view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+      nullptr,
       +[](GObject *source, GAsyncResult *async_result, gpointer data) {
         const std::unique_ptr<std::shared_ptr<PageFunctionResult>> shared(
             static_cast<std::shared_ptr<PageFunctionResult> *>(data));

@@ -151,9 +151,8 @@ void CaretBrowsing::status_changed() {
 }
 
 void CaretBrowsing::follow() {
-  webkit_settings_set_enable_caret_browsing(webkit_web_view_get_settings(view_),
-                                            reader_enabled_ ||
-                                                listeners_.any());
+  webkit_settings_set_enable_caret_browsing(
+      webkit_web_view_get_settings(view_), reader_enabled_ || listeners_.any());
 }
 
 } // namespace vortema

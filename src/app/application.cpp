@@ -6,6 +6,7 @@
 #include "window_actions.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace vortema {
 namespace {
@@ -26,25 +27,26 @@ GtkApplication *registered_application(GCallback activate, gpointer data) {
   if (g_application_get_is_remote(G_APPLICATION(app))) {
     std::_Exit(g_application_run(G_APPLICATION(app), 0, nullptr));
   }
-  return static_cast<GtkApplication *>(g_steal_pointer(&app));
+  return std::exchange(app, nullptr);
 }
 
 } // namespace
 
 Application::Application(std::string page_text) {
-  app_.reset(registered_application(
-      G_CALLBACK(+[](Application *self) {
-        gtk_window_present(GTK_WINDOW(self->window_.window));
-      }),
-      this));
+  app_.reset(registered_application(G_CALLBACK(+[](Application *self) {
+                                      gtk_window_present(
+                                          GTK_WINDOW(self->window_.window));
+                                    }),
+                                    this));
   window_ = build_main_window(app_.get());
-  clipboard_.emplace(GTK_WINDOW(window_.window));
-  announcer_.emplace(window_.content);
-  view_.emplace(window_.content, std::move(page_text),
-                [this](std::string_view body) { page_message(body); });
-  caret_browsing_.emplace(view_->get());
-  zoom_.emplace(view_->get());
-  caret_rest_.emplace(view_->get());
+  clipboard_ = std::make_unique<ClipboardBridge>(GTK_WINDOW(window_.window));
+  announcer_ = std::make_unique<Announcer>(window_.content);
+  view_ = std::make_unique<WebView>(
+      window_.content, std::move(page_text),
+      [this](std::string_view body) { page_message(body); });
+  caret_browsing_ = std::make_unique<CaretBrowsing>(view_->get());
+  zoom_ = std::make_unique<PageZoom>(view_->get());
+  caret_rest_ = std::make_unique<CaretRest>(view_->get());
   add_window_actions(app_.get(), window_.window, *zoom_);
   // The window never closes itself: its close ends the app.
   g_signal_connect_swapped(window_.window, "delete-event",

@@ -12,7 +12,7 @@
 
 #include <gtk/gtk.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace vortema {
@@ -38,12 +38,12 @@ private:
 
   Owned<GtkApplication> app_;
   MainWindow window_{};
-  std::optional<ClipboardBridge> clipboard_;
-  std::optional<Announcer> announcer_;
-  std::optional<WebView> view_;
-  std::optional<CaretBrowsing> caret_browsing_;
-  std::optional<PageZoom> zoom_;
-  std::optional<CaretRest> caret_rest_;
+  std::unique_ptr<ClipboardBridge> clipboard_;
+  std::unique_ptr<Announcer> announcer_;
+  std::unique_ptr<WebView> view_;
+  std::unique_ptr<CaretBrowsing> caret_browsing_;
+  std::unique_ptr<PageZoom> zoom_;
+  std::unique_ptr<CaretRest> caret_rest_;
 };
 
 } // namespace vortema

@@ -155,9 +155,10 @@ void CaretRest::settings_changed() {
 }
 
 void CaretRest::restart_caret() {
-  webkit_web_view_evaluate_javascript(view_, assets::caret_restart().data(), -1,
-                                      script_world, nullptr, nullptr, nullptr,
-                                      nullptr);
+  const auto script = assets::caret_restart();
+  webkit_web_view_evaluate_javascript(
+      view_, script.data(), static_cast<gssize>(script.size()), script_world,
+      nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace vortema

@@ -24,7 +24,7 @@ bool is_text_editing(WebKitContextMenuItem *item) {
       WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR,
   };
   const auto action = webkit_context_menu_item_get_stock_action(item);
-  return std::find(editing.begin(), editing.end(), action) != editing.end();
+  return std::ranges::find(editing, action) != editing.end();
 }
 
 } // namespace

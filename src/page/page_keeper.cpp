@@ -25,8 +25,9 @@ void PageKeeper::load() {
 }
 
 gboolean PageKeeper::decide_policy(WebKitWebView *,
-                                 WebKitPolicyDecision *decision,
-                                 WebKitPolicyDecisionType type, gpointer self) {
+                                   WebKitPolicyDecision *decision,
+                                   WebKitPolicyDecisionType type,
+                                   gpointer self) {
   auto &keeper = *static_cast<PageKeeper *>(self);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       keeper.load_expected_) {
@@ -38,9 +39,8 @@ gboolean PageKeeper::decide_policy(WebKitWebView *,
   return TRUE;
 }
 
-void PageKeeper::web_process_terminated(WebKitWebView *,
-                                      WebKitWebProcessTerminationReason reason,
-                                      gpointer self) {
+void PageKeeper::web_process_terminated(
+    WebKitWebView *, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto &keeper = *static_cast<PageKeeper *>(self);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ||
       keeper.pending_reload_ != 0) {

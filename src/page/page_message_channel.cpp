@@ -2,6 +2,9 @@
 
 #include "assets.h"
 
+#include <string>
+#include <utility>
+
 namespace vortema {
 namespace {
 
@@ -26,12 +29,12 @@ content_manager_with_message_channel(const PageMessageHandler &on_message) {
   webkit_user_content_manager_register_script_message_handler(
       manager, assets::message_handler_name);
 
+  const std::string source(assets::page_message_channel());
   g_autoptr(WebKitUserScript) channel = webkit_user_script_new(
-      assets::page_message_channel().data(),
-      WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, channel);
-  return static_cast<WebKitUserContentManager *>(g_steal_pointer(&manager));
+  return std::exchange(manager, nullptr);
 }
 
 } // namespace vortema

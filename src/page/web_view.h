@@ -1,9 +1,9 @@
 #pragma once
 
 #include "key_hold.h"
+#include "owned.h"
 #include "page_keeper.h"
 #include "page_message_channel.h"
-#include "owned.h"
 #include "pinned.h"
 
 #include <gtk/gtk.h>

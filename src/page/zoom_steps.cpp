@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ranges>
 
 namespace vortema {
 namespace {
@@ -16,17 +17,16 @@ constexpr double tolerance = 0.001;
 } // namespace
 
 double zoomed_in(double level) {
-  const auto next = std::find_if(steps.begin(), steps.end(), [&](double step) {
-    return step > level + tolerance;
-  });
+  const auto *const next = std::ranges::find_if(
+      steps, [&](double step) { return step > level + tolerance; });
   return next != steps.end() ? *next : std::max(level, largest_zoom);
 }
 
 double zoomed_out(double level) {
-  const auto next =
-      std::find_if(steps.rbegin(), steps.rend(),
-                   [&](double step) { return step < level - tolerance; });
-  return next != steps.rend() ? *next : std::min(level, smallest_zoom);
+  const auto lower = steps | std::views::reverse;
+  const auto next = std::ranges::find_if(
+      lower, [&](double step) { return step < level - tolerance; });
+  return next != lower.end() ? *next : std::min(level, smallest_zoom);
 }
 
 double largest_fitting_zoom(int view_width, int view_height) {
@@ -34,7 +34,7 @@ double largest_fitting_zoom(int view_width, int view_height) {
       std::min(static_cast<double>(view_width) / page_layout_width,
                static_cast<double>(view_height) / page_layout_height);
   // A hair of slack, so that an exact fit is not lost to rounding.
-  return std::max(1.0, std::floor(fit * 100 + 1e-9) / 100);
+  return std::max(1.0, std::floor((fit * 100) + 1e-9) / 100);
 }
 
 double fitting_zoom(double requested, int view_width, int view_height) {

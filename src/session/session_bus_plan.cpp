@@ -60,7 +60,7 @@ std::optional<std::string> unescaped(std::string_view value) {
     if (high < 0 || low < 0) {
       return std::nullopt;
     }
-    text += static_cast<char>(high * 16 + low);
+    text += static_cast<char>((high * 16) + low);
     i += 2;
   }
   return text;

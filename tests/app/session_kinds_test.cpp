@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <csignal>
 
 namespace vortema::testing {
 namespace {
@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 
 // How the app's run ends.
 enum class Ending {
-  close,     // the window manager's close request
-  ctrl_q,    // the quit key
-  sigterm,   // a logout
-  sigint,    // Ctrl+C in the terminal it was started from
-  sighup,    // that terminal closed
-  x_server,  // the display goes away
-  bus,       // the session bus goes away
+  close,    // the window manager's close request
+  ctrl_q,   // the quit key
+  sigterm,  // a logout
+  sigint,   // Ctrl+C in the terminal it was started from
+  sighup,   // that terminal closed
+  x_server, // the display goes away
+  bus,      // the session bus goes away
 };
 
 struct SessionCase {
@@ -95,10 +95,9 @@ void end(AppSession &session, std::optional<XConnection> &x, Window window,
     x->request_close(window);
     break;
   case Ending::ctrl_q:
-    EXPECT_EQ(
-        run_command_or_fail({"xdotool", "key", "ctrl+q"}, session.env)
-            .exit_status,
-        0);
+    EXPECT_EQ(run_command_or_fail({"xdotool", "key", "ctrl+q"}, session.env)
+                  .exit_status,
+              0);
     break;
   case Ending::sigterm:
     kill(session.app->pid(), SIGTERM);

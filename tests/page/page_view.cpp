@@ -34,18 +34,16 @@ PageView::PageView(const std::string &page_text) {
   gtk_container_add(GTK_CONTAINER(window_), box);
   gtk_widget_show_all(window_);
   bool loaded = false;
-  web_view_.emplace(
-      GTK_BOX(box), page_text,
-      [this](std::string_view body) {
-        if (const auto words = announcement_text(body)) {
-          announcements_.emplace_back(*words);
-        } else {
-          messages_.emplace_back(body);
-        }
-        if (forward_) {
-          forward_(body);
-        }
-      });
+  web_view_.emplace(GTK_BOX(box), page_text, [this](std::string_view body) {
+    if (const auto words = announcement_text(body)) {
+      announcements_.emplace_back(*words);
+    } else {
+      messages_.emplace_back(body);
+    }
+    if (forward_) {
+      forward_(body);
+    }
+  });
   g_signal_connect(
       view(), "load-changed",
       G_CALLBACK(+[](WebKitWebView *, WebKitLoadEvent event, gpointer flag) {
