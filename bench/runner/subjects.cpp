@@ -5,6 +5,8 @@
 #include "page_text.h"
 #include "scripts.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -72,7 +74,7 @@ Subject chromium_subject(const std::string &binary) {
           [binary](const std::filesystem::path &work) {
             const auto page = work / "page.html";
             std::ofstream(page, std::ios::binary) << page_with_stand_in();
-            return std::vector<std::string>{
+            std::vector<std::string> command{
                 binary,
                 "--app=file://" + page.string(),
                 "--user-data-dir=" + (work / "profile").string(),
@@ -84,10 +86,12 @@ Subject chromium_subject(const std::string &binary) {
                 "--disable-component-update",
                 "--disable-sync",
                 "--disable-gpu",
-                // The benchmark runs as root, where Chromium starts only
-                // without its sandbox.
-                "--no-sandbox",
             };
+            // As root, Chromium starts only without its sandbox.
+            if (geteuid() == 0) {
+              command.emplace_back("--no-sandbox");
+            }
+            return command;
           },
           {}};
 }
