@@ -1,10 +1,16 @@
 #include "font_config.h"
 
+#include "assets.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace vortema {
 namespace {
@@ -51,6 +57,43 @@ INSTANTIATE_TEST_SUITE_P(
                        "/home/me/src/build/vortema", std::nullopt},
         FontConfigCase{"UserEmpty", "", "/usr/bin/vortema", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The families of the page's font list, as its style sheet gives them.
+std::vector<std::string> page_families() {
+  const std::string page(assets::page_template());
+  std::smatch list;
+  EXPECT_TRUE(std::regex_search(page, list, std::regex("font-family: ([^;]*);")));
+  std::vector<std::string> families;
+  const std::string text = list[1];
+  const std::regex family("'?([^',]+)'?(, )?");
+  for (std::sregex_iterator it(text.begin(), text.end(), family), end;
+       it != end; ++it) {
+    families.push_back((*it)[1]);
+  }
+  return families;
+}
+
+// The first family of the configuration's alias, then those it stands for.
+std::vector<std::string> aliased_families() {
+  std::ifstream file(FONT_CONFIG_SOURCE);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string conf = text.str();
+  std::vector<std::string> families;
+  const std::regex value("<string>([^<]*)</string>");
+  for (std::sregex_iterator it(conf.begin(), conf.end(), value), end;
+       it != end; ++it) {
+    families.push_back((*it)[1]);
+  }
+  return families;
+}
+
+// The alias finds what the page's list finds only while it is that list.
+TEST(OwnFontConfigFile, AliasesThePagesFirstFamilyToTheRestOfItsList) {
+  const auto page = page_families();
+  ASSERT_EQ(page.size(), 7u);
+  EXPECT_EQ(aliased_families(), page);
+}
 
 } // namespace
 } // namespace vortema
