@@ -33,8 +33,7 @@ namespace {
 using namespace vortema::bench;
 
 struct Options {
-  std::string app, floor, page_timing, chromium, sway_script,
-      out;
+  std::string app, floor, page_timing, chromium, sway_script, out;
   std::string commit = "unknown";
   std::string command = "vortema_bench";
   std::vector<std::pair<std::string, std::string>> variants;

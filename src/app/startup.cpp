@@ -38,9 +38,9 @@ bool set_decided(const char *name, const char *value) {
 // Sets what GTK, WebKit and the web processes (which inherit the
 // environment) must find before any of them starts.
 void adjust_environment() {
-  const auto fonts = own_font_config(g_getenv(font_config_variable),
-                                     executable(), font_config_from_binary,
-                                     is_file);
+  const auto fonts =
+      own_font_config(g_getenv(font_config_variable), executable(),
+                      font_config_from_binary, is_file);
   if (!disable_dmabuf_renderer_unless_set() ||
       !set_decided(font_config_variable, fonts ? fonts->c_str() : nullptr) ||
       !set_decided(gdk_gl_variable,

@@ -2,9 +2,10 @@
 
 namespace vortema {
 
-std::optional<std::string>
-own_font_config(const char *given, std::string_view executable,
-                std::string_view installed_relative, const FileCheck &is_file) {
+std::optional<std::string> own_font_config(const char *given,
+                                           std::string_view executable,
+                                           std::string_view installed_relative,
+                                           const FileCheck &is_file) {
   const auto slash = executable.rfind('/');
   if (given != nullptr || slash == std::string_view::npos) {
     return std::nullopt;

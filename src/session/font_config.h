@@ -19,8 +19,9 @@ using FileCheck = std::function<bool(const std::string &path)>;
 // the build tree. Nothing (the environment stays as it is) when the user
 // gave a configuration, whatever its value, or when the file is in neither
 // place.
-std::optional<std::string>
-own_font_config(const char *given, std::string_view executable,
-                std::string_view installed_relative, const FileCheck &is_file);
+std::optional<std::string> own_font_config(const char *given,
+                                           std::string_view executable,
+                                           std::string_view installed_relative,
+                                           const FileCheck &is_file);
 
 } // namespace vortema

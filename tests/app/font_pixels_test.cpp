@@ -42,9 +42,9 @@ Shot settled(XConnection &x, Window window) {
 
 void keys(AppSession &session, Window window,
           const std::vector<std::string> &names) {
-  std::vector<std::string> command = {"xdotool", "windowfocus", "--sync",
-                                      std::to_string(window), "key",
-                                      "--delay", "100"};
+  std::vector<std::string> command = {
+      "xdotool", "windowfocus", "--sync", std::to_string(window),
+      "key",     "--delay",     "100"};
   command.insert(command.end(), names.begin(), names.end());
   EXPECT_EQ(run_command_or_fail(command, session.env).exit_status, 0);
 }
@@ -74,8 +74,8 @@ std::vector<Shot> pictures(const FontHome &home,
   // The second category's list opened, then the first's: Tab from the
   // field goes through the three buttons, then switch and arrow of each.
   keys(session, window,
-       {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return",
-        "shift+Tab", "shift+Tab", "Return"});
+       {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return", "shift+Tab",
+        "shift+Tab", "Return"});
   shots.push_back(settled(x, window));
 
   // Zoom 1.5 needs a window that holds the page's layout at that size.
@@ -127,11 +127,11 @@ TEST_P(FontPixels, AreTheSameWithTheAppsOwnStartUpAndTheUsersSettings) {
   EXPECT_EQ(own.back().width, 1400) << "the window was not resized";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, FontPixels,
-    ::testing::Values(FontSetup::dejavu_only, FontSetup::inter_installed,
-                      FontSetup::cantarell_desktop),
-    [](const auto &info) { return name_of(info.param); });
+INSTANTIATE_TEST_SUITE_P(Desktops, FontPixels,
+                         ::testing::Values(FontSetup::dejavu_only,
+                                           FontSetup::inter_installed,
+                                           FontSetup::cantarell_desktop),
+                         [](const auto &info) { return name_of(info.param); });
 
 } // namespace
 } // namespace vortema::testing

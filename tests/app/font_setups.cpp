@@ -46,19 +46,18 @@ std::string name_of(FontSetup setup) {
 
 FontHome::FontHome(FontSetup setup) {
   static std::atomic<int> count = 0;
-  root_ = fs::temp_directory_path() /
-          ("vortema-fonts-" + std::to_string(getpid()) + "-" +
-           std::to_string(count++));
+  root_ =
+      fs::temp_directory_path() / ("vortema-fonts-" + std::to_string(getpid()) +
+                                   "-" + std::to_string(count++));
   fs::create_directories(root_ / "config" / "gtk-3.0");
   fs::create_directories(root_ / "config" / "fontconfig");
   const auto font = desktop_font(setup);
   // A folder is scanned only if it is accepted too, and so are those above
   // it where fontconfig starts from them.
   std::string accepted;
-  for (const char *dejavu :
-       {"/usr/share/fonts", "/usr/share/fonts/truetype",
-        "/usr/share/fonts/truetype/dejavu",
-        "/usr/share/fonts/truetype/dejavu/*"}) {
+  for (const char *dejavu : {"/usr/share/fonts", "/usr/share/fonts/truetype",
+                             "/usr/share/fonts/truetype/dejavu",
+                             "/usr/share/fonts/truetype/dejavu/*"}) {
     accepted += std::string("      <glob>") + dejavu + "</glob>\n";
   }
   std::string folders;
@@ -92,8 +91,7 @@ FontHome::FontHome(FontSetup setup) {
   // GTK on Wayland reads the desktop's GSettings instead, here from a key
   // file, where a steady caret is one that does not blink.
   fs::create_directories(root_ / "config" / "glib-2.0" / "settings");
-  std::ofstream desktop(root_ / "config" / "glib-2.0" / "settings" /
-                        "keyfile");
+  std::ofstream desktop(root_ / "config" / "glib-2.0" / "settings" / "keyfile");
   desktop << "[org/gnome/desktop/interface]\ncursor-blink=false\n"
              "enable-animations=false\n";
   if (font.gtk_font != nullptr) {

@@ -43,23 +43,23 @@ TEST_P(StartUpEnvironment, ReachesTheWebProcess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpEnvironment,
-    ::testing::Values(
-        EnvironmentCase{"AppsOwn",
-                        {{"FONTCONFIG_FILE", std::nullopt},
-                         {"GDK_GL", std::nullopt}},
-                        own_font_config,
-                        "disable"},
-        EnvironmentCase{"UsersOwn",
-                        {{"FONTCONFIG_FILE", "/etc/fonts/fonts.conf"},
-                         {"GDK_GL", ""}},
-                        "/etc/fonts/fonts.conf",
-                        ""},
-        EnvironmentCase{"DmabufRendererOn",
-                        {{"FONTCONFIG_FILE", std::nullopt},
-                         {"GDK_GL", std::nullopt},
-                         {"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
-                        own_font_config,
-                        std::nullopt}),
+    ::testing::Values(EnvironmentCase{"AppsOwn",
+                                      {{"FONTCONFIG_FILE", std::nullopt},
+                                       {"GDK_GL", std::nullopt}},
+                                      own_font_config,
+                                      "disable"},
+                      EnvironmentCase{
+                          "UsersOwn",
+                          {{"FONTCONFIG_FILE", "/etc/fonts/fonts.conf"},
+                           {"GDK_GL", ""}},
+                          "/etc/fonts/fonts.conf",
+                          ""},
+                      EnvironmentCase{"DmabufRendererOn",
+                                      {{"FONTCONFIG_FILE", std::nullopt},
+                                       {"GDK_GL", std::nullopt},
+                                       {"WEBKIT_DISABLE_DMABUF_RENDERER", "0"}},
+                                      own_font_config,
+                                      std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,8 +34,8 @@ class OwnFontConfig : public ::testing::TestWithParam<FontConfigCase> {};
 
 TEST_P(OwnFontConfig, IsTheAppsOwnUnlessTheUserGaveOne) {
   const auto &c = GetParam();
-  EXPECT_EQ(own_font_config(c.given, c.executable, "../share/vortema/fonts.conf",
-                            is_file),
+  EXPECT_EQ(own_font_config(c.given, c.executable,
+                            "../share/vortema/fonts.conf", is_file),
             c.chosen);
 }
 
@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<std::string> page_families() {
   const std::string page(assets::page_template());
   std::smatch list;
-  EXPECT_TRUE(std::regex_search(page, list, std::regex("font-family: ([^;]*);")));
+  EXPECT_TRUE(
+      std::regex_search(page, list, std::regex("font-family: ([^;]*);")));
   std::vector<std::string> families;
   const std::string text = list[1];
   const std::regex family("'?([^',]+)'?(, )?");
@@ -81,8 +82,8 @@ std::vector<std::string> aliased_families() {
   const std::string conf = text.str();
   std::vector<std::string> families;
   const std::regex value("<string>([^<]*)</string>");
-  for (std::sregex_iterator it(conf.begin(), conf.end(), value), end;
-       it != end; ++it) {
+  for (std::sregex_iterator it(conf.begin(), conf.end(), value), end; it != end;
+       ++it) {
     families.push_back((*it)[1]);
   }
   return families;

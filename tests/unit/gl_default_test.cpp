@@ -26,16 +26,15 @@ TEST_P(GdkGlSetting, DisablesGlOnlyWhileTheDmabufRendererIsOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GdkGlSetting,
-    ::testing::Values(GlCase{"RendererOff", nullptr, "1", "disable"},
-                      GlCase{"RendererOffByEmpty", nullptr, "", "disable"},
-                      GlCase{"RendererOffByAnyWord", nullptr, "false",
-                             "disable"},
-                      GlCase{"RendererOn", nullptr, "0", nullptr},
-                      GlCase{"RendererDefault", nullptr, nullptr, nullptr},
-                      GlCase{"UserValue", "gles", "1", nullptr},
-                      GlCase{"UserEmpty", "", "1", nullptr},
-                      GlCase{"UserDisableWithRendererOn", "disable", "0",
-                             nullptr}),
+    ::testing::Values(
+        GlCase{"RendererOff", nullptr, "1", "disable"},
+        GlCase{"RendererOffByEmpty", nullptr, "", "disable"},
+        GlCase{"RendererOffByAnyWord", nullptr, "false", "disable"},
+        GlCase{"RendererOn", nullptr, "0", nullptr},
+        GlCase{"RendererDefault", nullptr, nullptr, nullptr},
+        GlCase{"UserValue", "gles", "1", nullptr},
+        GlCase{"UserEmpty", "", "1", nullptr},
+        GlCase{"UserDisableWithRendererOn", "disable", "0", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -95,8 +95,7 @@ std::vector<Screenshot> pictures(const FontHome &home,
 
 class WaylandFontPixels : public ::testing::TestWithParam<FontSetup> {};
 
-TEST_P(WaylandFontPixels,
-       AreTheSameWithTheAppsOwnStartUpAndTheUsersSettings) {
+TEST_P(WaylandFontPixels, AreTheSameWithTheAppsOwnStartUpAndTheUsersSettings) {
   const FontHome home(GetParam());
   const auto own = pictures(home, {});
   const auto users = pictures(home, users_own_settings());
@@ -125,11 +124,11 @@ TEST_P(WaylandFontPixels,
       << "the window was not resized";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, WaylandFontPixels,
-    ::testing::Values(FontSetup::dejavu_only, FontSetup::inter_installed,
-                      FontSetup::cantarell_desktop),
-    [](const auto &info) { return name_of(info.param); });
+INSTANTIATE_TEST_SUITE_P(Desktops, WaylandFontPixels,
+                         ::testing::Values(FontSetup::dejavu_only,
+                                           FontSetup::inter_installed,
+                                           FontSetup::cantarell_desktop),
+                         [](const auto &info) { return name_of(info.param); });
 
 } // namespace
 } // namespace vortema::testing
