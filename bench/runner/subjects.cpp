@@ -46,6 +46,10 @@ Subject floor_subject(const std::string &binary, bool default_renderer) {
   if (!default_renderer) {
     floor.environment.emplace("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   }
+  // Without a bus address GLib would launch a session bus through
+  // dbus-launch for the floor (about 45 ms), which the app never does: it
+  // sets this address for itself where no bus answers.
+  floor.environment.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   return floor;
 }
 
