@@ -124,15 +124,9 @@ int main(int argc, char **argv) {
     gtk_container_add(GTK_CONTAINER(window), box);
     gtk_widget_show_all(window);
     bridge.emplace(GTK_WINDOW(window));
-    app_view.emplace(
-        GTK_BOX(box), page,
-        [&bridge](std::string_view body) { bridge->handle_page_message(body); },
-        [](const GError *failure) {
-          if (failure != nullptr) {
-            fail(failure->message);
-          }
-        },
-        true);
+    app_view.emplace(GTK_BOX(box), page, [&bridge](std::string_view body) {
+      bridge->handle_page_message(body);
+    });
     view = GTK_WIDGET(app_view->get());
   } else {
     view = vortema::bench::bare_web_view(page);

@@ -4,7 +4,7 @@
 // prints the figures as Markdown.
 //
 //   vortema_bench --app PATH --floor PATH --page-timing PATH
-//       [--app-unsandboxed PATH] [--chromium PATH]
+//       [--chromium PATH]
 //       [--variant NAME=APP [--variant-env NAME=VAR=VALUE]...
 //                           [--variant-page-timing NAME=PATH]]...
 //       [--floor-default-renderer] [--sway-script PATH]
@@ -33,8 +33,7 @@ namespace {
 using namespace vortema::bench;
 
 struct Options {
-  std::string app, app_unsandboxed, floor, page_timing, chromium, sway_script,
-      out;
+  std::string app, floor, page_timing, chromium, sway_script, out;
   std::string commit = "unknown";
   std::string command = "vortema_bench";
   std::vector<std::pair<std::string, std::string>> variants;
@@ -68,8 +67,6 @@ Options parse_options(int argc, char **argv) {
     const std::string value = argv[++i];
     if (option == "--app")
       o.app = value;
-    else if (option == "--app-unsandboxed")
-      o.app_unsandboxed = value;
     else if (option == "--floor")
       o.floor = value;
     else if (option == "--page-timing")
@@ -160,14 +157,6 @@ int main(int argc, char **argv) try {
   report.comparisons.push_back({app.name, floor.name});
   report.comparisons.push_back({app_steady.name, floor.name});
   report.comparisons.push_back({floor_steady.name, floor.name});
-  // The app with WebKit's sandbox off: the sandbox's own cost is the app's
-  // figures over these.
-  std::optional<Subject> unsandboxed;
-  if (!options.app_unsandboxed.empty()) {
-    unsandboxed = app_subject("app, sandbox off", options.app_unsandboxed);
-    subjects.push_back(*unsandboxed);
-    report.comparisons.push_back({unsandboxed->name, floor.name});
-  }
   for (const auto &[name, path] : options.variants) {
     Subject variant = app_subject(name, path);
     for (const auto &[variant_name, variable] : options.variant_environments) {
@@ -185,9 +174,6 @@ int main(int argc, char **argv) try {
   if (!options.chromium.empty()) {
     subjects.push_back(chromium_subject(options.chromium));
     report.comparisons.push_back({app.name, subjects.back().name});
-  }
-  if (unsandboxed) {
-    report.comparisons.push_back({app.name, unsandboxed->name});
   }
   for (const auto &[name, path] : options.variants) {
     report.comparisons.push_back({app.name, name});

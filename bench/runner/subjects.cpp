@@ -5,6 +5,8 @@
 #include "page_text.h"
 #include "scripts.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -44,6 +46,10 @@ Subject floor_subject(const std::string &binary, bool default_renderer) {
   if (!default_renderer) {
     floor.environment.emplace("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
   }
+  // Without a bus address GLib would launch a session bus through
+  // dbus-launch for the floor (about 45 ms), which the app never does: it
+  // sets this address for itself where no bus answers.
+  floor.environment.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   return floor;
 }
 
@@ -72,7 +78,7 @@ Subject chromium_subject(const std::string &binary) {
           [binary](const std::filesystem::path &work) {
             const auto page = work / "page.html";
             std::ofstream(page, std::ios::binary) << page_with_stand_in();
-            return std::vector<std::string>{
+            std::vector<std::string> command{
                 binary,
                 "--app=file://" + page.string(),
                 "--user-data-dir=" + (work / "profile").string(),
@@ -84,10 +90,12 @@ Subject chromium_subject(const std::string &binary) {
                 "--disable-component-update",
                 "--disable-sync",
                 "--disable-gpu",
-                // The benchmark runs as root, where Chromium starts only
-                // without its sandbox.
-                "--no-sandbox",
             };
+            // As root, Chromium starts only without its sandbox.
+            if (geteuid() == 0) {
+              command.emplace_back("--no-sandbox");
+            }
+            return command;
           },
           {}};
 }

@@ -25,7 +25,8 @@ Subject app_subject(const std::string &name, const std::string &binary);
 // The floor runs with the renderer the app chooses for itself at start-up
 // (WEBKIT_DISABLE_DMABUF_RENDERER=1), so that the two differ only in what
 // the app does on top of a bare view; or, with `default_renderer`, with
-// whatever WebKit picks by default.
+// whatever WebKit picks by default. Like the app where no bus answers, it
+// neither connects to a session bus nor launches one.
 Subject floor_subject(const std::string &binary, bool default_renderer = false);
 
 // The same subject on a desktop that has the caret's blinking switched off:

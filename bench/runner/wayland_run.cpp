@@ -21,9 +21,7 @@ RunFigures measure_wayland_run(const Subject &subject,
   testbed::SwaySession sway(sway_script, 1, false);
   // The subject is a client of the session as on a desktop: in the
   // session's runtime folder (the run's own, so fresh), where
-  // WAYLAND_DISPLAY names the compositor's socket. WebKit's sandbox looks
-  // for the socket only there: with a full path in WAYLAND_DISPLAY the
-  // sandboxed web process finds no display and the app ends.
+  // WAYLAND_DISPLAY names the compositor's socket.
   auto environment = subject_environment("", work.path(), subject.environment);
   for (const auto &[name, value] : sway.wayland_client()) {
     environment[name] = value;

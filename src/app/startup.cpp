@@ -4,6 +4,8 @@
 #include "application.h"
 #include "assets.h"
 #include "fatal.h"
+#include "font_config.h"
+#include "gl_default.h"
 #include "page_text.h"
 #include "renderer_default.h"
 #include "session_bus_environment.h"
@@ -18,10 +20,33 @@
 namespace vortema {
 namespace {
 
-// Sets what GTK, WebKit and the web processes must find in the environment
-// before any of them starts.
+bool is_file(const std::string &path) {
+  return g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR);
+}
+
+// The running binary, as the kernel knows it; empty if it cannot tell.
+std::string executable() {
+  g_autofree char *path = g_file_read_link("/proc/self/exe", nullptr);
+  return path != nullptr ? path : "";
+}
+
+// Sets a value the decision gave, if any.
+bool set_decided(const char *name, const char *value) {
+  return value == nullptr || g_setenv(name, value, TRUE);
+}
+
+// Sets what GTK, WebKit and the web processes (which inherit the
+// environment) must find before any of them starts.
 void adjust_environment() {
-  if (!disable_dmabuf_renderer_unless_set() || !settle_session_bus()) {
+  const auto fonts =
+      own_font_config(g_getenv(font_config_variable), executable(),
+                      font_config_from_binary, is_file);
+  if (!disable_dmabuf_renderer_unless_set() ||
+      !set_decided(font_config_variable, fonts ? fonts->c_str() : nullptr) ||
+      !set_decided(gdk_gl_variable,
+                   gdk_gl_setting(g_getenv(gdk_gl_variable),
+                                  g_getenv(dmabuf_renderer_variable))) ||
+      !settle_session_bus()) {
     fatal(std::string("the environment cannot be changed: ") +
           std::strerror(errno));
   }

@@ -38,6 +38,7 @@ installed_files=(
   "share/icons/hicolor/scalable/apps/$app_id.svg"
   share/man/man1/vortema.1.gz
   "share/metainfo/$app_id.metainfo.xml"
+  share/vortema/fonts.conf
 )
 
 # The value of KEY in the [Desktop Entry] group of the desktop entry.
@@ -124,6 +125,15 @@ check_install() {
   [[ -x $stage/usr/bin/vortema ]] || fail "the installed binary is not executable"
   cmp -s "$desktop_entry" "$stage/usr/share/applications/$app_id.desktop" ||
     fail "the installed desktop entry differs from the one the build made"
+  # fontconfig reads the installed configuration without a complaint, and
+  # through it the page's first family finds a font.
+  local fonts=$stage/usr/share/vortema/fonts.conf matched
+  cmp -s "$source_dir/data/fonts.conf" "$fonts" ||
+    fail "the installed fontconfig configuration differs from data/fonts.conf"
+  if ! matched=$(FONTCONFIG_FILE=$fonts fc-match -- -apple-system 2>&1) ||
+    [[ $matched != *'"'* || $matched == *Fontconfig* ]]; then
+    fail "fontconfig does not take the installed configuration: $matched"
+  fi
   local output
   if ! output=$(appstreamcli validate-tree --no-net "$stage/usr" 2>&1); then
     fail "appstreamcli validate-tree: $output"

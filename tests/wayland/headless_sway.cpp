@@ -82,6 +82,10 @@ void HeadlessSway::type_and_enter(const std::string &text) const {
   EXPECT_EQ(checked(session_.type(keys)).exit_status, 0);
 }
 
+void HeadlessSway::press(const std::vector<std::string> &keys) const {
+  EXPECT_EQ(checked(session_.type(keys)).exit_status, 0);
+}
+
 void HeadlessSway::clear_field() const {
   EXPECT_EQ(checked(session_.type(
                         {"-M", "ctrl", "a", "-m", "ctrl", "-k", "BackSpace"}))

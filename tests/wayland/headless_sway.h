@@ -54,6 +54,8 @@ public:
   // Types the text into the focused window through sway's keyboard, then
   // presses Enter.
   void type_and_enter(const std::string &text) const;
+  // Presses keys through sway's keyboard: wtype with these arguments.
+  void press(const std::vector<std::string> &keys) const;
   // Selects all of the focused field and deletes it.
   void clear_field() const;
   // The clipboard text, read through sway with wl-paste.
