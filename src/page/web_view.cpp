@@ -40,10 +40,12 @@ WebView::WebView(GtkBox *container, std::string page_text,
       manager_(content_manager_with_message_channel(on_message_)),
       view_(new_view(manager_.get())), keeper_(get(), std::move(page_text)),
       keys_(get(), manager_.get()) {
+  // Loaded before the view is shown: a web process launched for a view
+  // already on screen stays busier when idle (docs/platform.md).
+  keeper_.load();
   gtk_box_pack_start(container, view_.get(), TRUE, TRUE, 0);
   gtk_widget_show(view_.get());
   gtk_widget_grab_focus(view_.get());
-  keeper_.load();
 }
 
 // The page's messages no longer reach this object once it is gone.
