@@ -1,9 +1,9 @@
 // Caret browsing as a person sees it: while it is on, the mandate shows a
 // caret where the page puts it (at its start, after Shift+Tab from the
-// field); while it is off, someone reading with
-// the mouse and no screen reader gets no caret in the text. It is on while a
-// client of the accessibility bus listens for the caret's moves, or while the
-// desktop says that a screen reader runs, and off again once that ends.
+// field); while it is off, someone reading with the mouse and no screen
+// reader gets no caret in the text. It is on while a client of the
+// accessibility bus listens for the caret's moves, or while the desktop says
+// that a screen reader runs, and off again once that ends.
 #include "accessible.h"
 #include "app_harness.h"
 #include "orca.h"
@@ -65,6 +65,7 @@ const Reader readers[] = {
                     "pyatspi.Registry.start()\n"},
            .stop_signal = SIGKILL});
      }},
+    // Ended as the Orca harness ends it, with a kill.
     {"OrcaEnds",
      [](AppSession &session) -> std::shared_ptr<void> {
        return std::make_shared<Orca>(session.xvfb.display());
