@@ -208,15 +208,4 @@ EnvironmentChanges accessible_app_environment() {
           {"AT_SPI_BUS_ADDRESS", std::nullopt}};
 }
 
-std::pair<Window, std::string>
-start_with_a_screen_reader_listening(AppSession &session, XConnection &x) {
-  const EventListener stand_in(
-      {"object:state-changed:focused", "object:state-changed:checked",
-       "object:state-changed:showing", "object:children-changed:add",
-       "object:text-changed:insert"},
-      [](const AtspiEvent &) {});
-  const Window window = session.start(x);
-  return {window, session.ready_for_typing(window)};
-}
-
 } // namespace vortema::testing

@@ -83,16 +83,4 @@ private:
 // accessibility bus through this process's session bus.
 EnvironmentChanges accessible_app_environment();
 
-// Starts the app of `session` as it starts where a screen reader already
-// runs, as Orca does from the start of a session, and waits until typed keys
-// reach its project field: the page's sandboxed web process learns which
-// events are wanted when it starts (and the app loads the page afresh when
-// events that it does not send are listened for later). A stand-in listener
-// plays that screen reader, for the events these tests listen for, until the
-// page takes keys; then it goes, for a listener whose events arrive in the
-// middle of libatspi's own calls can hang them. Gives the window and what
-// the app copied once the page took keys.
-std::pair<Window, std::string>
-start_with_a_screen_reader_listening(AppSession &session, XConnection &x);
-
 } // namespace vortema::testing

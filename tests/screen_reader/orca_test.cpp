@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "orca.h"
 #include "poll_until.h"
+#include "window_area.h"
 #include "x_clipboard.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace vortema::testing {
 namespace {
@@ -64,11 +66,10 @@ protected:
   }
 
   // Starts Orca once the app runs, as a person does from a terminal or with
-  // a desktop's shortcut, and waits until the page is loaded afresh for it:
-  // the page's web process learns which events are listened for only as it
-  // starts. Keys typed meanwhile wait for the fresh page.
+  // a desktop's shortcut. The web process that the page runs in now is the
+  // one it should go on running in.
   void start_orca() {
-    const auto before = session_->web_processes();
+    web_ = session_->web_processes();
     orca_.emplace(session_->xvfb.display());
     // The window manager that came with Orca gives the window the keyboard
     // once it is activated, as a click on it would.
@@ -77,7 +78,6 @@ protected:
                                   session_->env)
                   .exit_status,
               0);
-    web_ = before;
   }
 
   // What Orca said, for a test that failed.
@@ -205,13 +205,33 @@ protected:
     }
   }
 
-  // Whether the page still runs in the web process it started in.
+  // Whether the page still runs in the web process it ran in as Orca
+  // started: it is neither loaded afresh nor ended for a screen reader.
   bool page_lives() { return session_->web_processes() == web_; }
 
-  // What runs the app, and whether it loads the page afresh for a screen
-  // reader started after it (a host of the page alone does not: it starts
-  // where a screen reader already listens).
-  // On top of the accessible app's environment.
+  // Presses each key in turn, with nothing to wait for in between.
+  void keys(const std::vector<std::string> &names) {
+    for (const auto &name : names) {
+      ASSERT_EQ(run_command_or_fail({"xdotool", "key", name}, session_->env)
+                    .exit_status,
+                0);
+    }
+  }
+
+  // The page's first object with this role whose name starts with `name`,
+  // as the accessibility tree shows it now (a reference of the caller's
+  // own), or null.
+  AtspiAccessible *control(const std::string &role, const std::string &name) {
+    g_autoptr(AtspiAccessible) app = application_of(session_->app->pid(), 20s);
+    if (app == nullptr) {
+      return nullptr;
+    }
+    return find(app, [&](AtspiAccessible *object) {
+      return role_of(object) == role && name_of(object).starts_with(name);
+    });
+  }
+
+  // The environment of the app on top of the accessible app's.
   EnvironmentChanges environment_;
   std::optional<AppSession> session_;
   std::optional<XConnection> x_;
@@ -441,9 +461,10 @@ TEST_F(OrcaListeningToAForcedDraw, SayAllReadsPicksFullOfPunctuation) {
 
 // The app used for a while before a person starts the screen reader, as
 // from a terminal or with a desktop's shortcut. (Orca 43 tells nobody on the
-// bus that it runs: it only registers its listeners.) Before that, a draw
-// for "Orion" was made with the first category switched off, and the focus
-// went back to the project field.
+// bus that it runs: it only registers its listeners.) Before that, the first
+// category was switched off, a draw for "Orion" made, two lists of
+// subcategories opened, the keyboard focus left on COPY and the categories
+// panel scrolled down with the mouse wheel.
 class OrcaStartedAfterTheApp : public OrcaListening {
 protected:
   void SetUp() override {
@@ -451,34 +472,95 @@ protected:
     x_.emplace(session_->xvfb.display());
     window_ = session_->start(*x_);
     copied_ = session_->ready_for_typing(window_);
-    for (const char *key : {"Tab", "Tab", "Tab", "Tab", "space", "shift+Tab",
-                            "shift+Tab", "shift+Tab", "shift+Tab"}) {
-      ASSERT_EQ(run_command_or_fail({"xdotool", "key", key}, session_->env)
-                    .exit_status,
-                0);
-    }
+    // From the field to the first category's switch, and back.
+    ASSERT_NO_FATAL_FAILURE(
+        keys({"Tab", "Tab", "Tab", "Tab", "space", "shift+Tab", "shift+Tab",
+              "shift+Tab", "shift+Tab"}));
     session_->type_and_enter(window_, "Orion");
     prompt_ = session_->wait_for_clipboard_change(copied_, 30s);
     ASSERT_NE(prompt_.find("**Orion**"), std::string::npos) << prompt_;
     ASSERT_EQ(prompt_.find("## Language & Runtime"), std::string::npos);
+    // Two lists of four opened with the mouse make the panel taller than it
+    // shows; the lower first, so that the other arrow stays where it was
+    // read. Then a click in the field, and on to COPY.
+    for (const char *arrow : {"Build & Repository Strategy subcategories",
+                              "Frontend Strategy subcategories"}) {
+      ASSERT_NO_FATAL_FAILURE(click("push button", arrow));
+    }
+    ASSERT_NO_FATAL_FAILURE(click("entry", "PROJECT"));
+    ASSERT_NO_FATAL_FAILURE(keys({"Tab", "Tab"}));
+    const auto top = settled_first_switch_top();
+    ASSERT_TRUE(top) << "the first category's switch is not on screen";
+    session_->pointer_at(window_, 150, 500,
+                         {"click", "5", "click", "5", "click", "5"});
+    scrolled_ = settled_first_switch_top();
+    ASSERT_TRUE(scrolled_ && *scrolled_ < *top)
+        << "the wheel did not scroll the panel";
     ASSERT_NO_FATAL_FAILURE(start_orca());
+  }
+
+  // Clicks the middle of the page's control (as control() finds it).
+  void click(const std::string &role, const std::string &name) {
+    g_autoptr(AtspiAccessible) object = control(role, name);
+    ASSERT_TRUE(object) << "no " << role << " named " << name;
+    const auto [x, y] = centre_of(object);
+    session_->pointer_at(window_, x, y, {"click", "1"});
+  }
+
+  // How far down the window the first category's switch is drawn, as the
+  // accessibility tree tells: it goes up as the panel scrolls down.
+  std::optional<int> first_switch_top() {
+    g_autoptr(AtspiAccessible) first =
+        control("toggle button", "Language & Runtime,");
+    if (first == nullptr) {
+      return std::nullopt;
+    }
+    const auto area = window_area_of(first);
+    return area ? std::optional(area->y) : std::nullopt;
+  }
+
+  // The same once it stays put for a moment: a scroll glides.
+  std::optional<int> settled_first_switch_top() {
+    std::optional<int> last = first_switch_top();
+    for (int look = 0; look < 20; ++look) {
+      std::this_thread::sleep_for(300ms);
+      const auto now = first_switch_top();
+      if (now == last) {
+        return now;
+      }
+      last = now;
+    }
+    return std::nullopt;
   }
 
   // What the app copied before the screen reader started.
   std::string prompt_;
+  // Where the first category's switch was once the panel had scrolled.
+  std::optional<int> scrolled_;
 };
 
-TEST_F(OrcaStartedAfterTheApp, SpeaksTheControlsThatTabReachesAndTheDraw) {
+TEST_F(OrcaStartedAfterTheApp, FindsThePageAsItWasLeftAndCopiesAgain) {
+  // The same web process, the panel where the wheel left it, the focus
+  // still on COPY.
+  EXPECT_TRUE(page_lives());
+  EXPECT_EQ(settled_first_switch_top(), scrolled_);
+  {
+    g_autoptr(AtspiAccessible) copy = control("push button", "COPY");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(has_state(copy, ATSPI_STATE_FOCUSED));
+  }
   // Something else on the clipboard, so that COPY shows what it copies.
   const auto other = offer_clipboard_text("other", session_->env);
   copied_ = session_->wait_for_clipboard_change(prompt_, 30s);
   ASSERT_EQ(copied_, "other");
-  ASSERT_NO_FATAL_FAILURE(press("Tab", "Randomize push button"));
-  ASSERT_NO_FATAL_FAILURE(press("Tab", "COPY push button"));
+  // Space acts on COPY, and Orca says what it did.
   ASSERT_NO_FATAL_FAILURE(press("space", "Copied to the clipboard"));
-  // The mandate drawn before the screen reader started, copied again.
   copied_ = session_->wait_for_clipboard_change(copied_, 30s);
   EXPECT_EQ(copied_, prompt_);
+  EXPECT_TRUE(page_lives());
+}
+
+TEST_F(OrcaStartedAfterTheApp, SpeaksTheControlsThatTabReachesAndTheDraw) {
   ASSERT_NO_FATAL_FAILURE(press("Tab", "TOGGLE ALL push button"));
   // The first category stayed off, so its switch reads as not pressed.
   ASSERT_NO_FATAL_FAILURE(press(
@@ -499,8 +581,10 @@ TEST_F(OrcaStartedAfterTheApp, TabAndShiftTabToTheMandateSpeakItsOpening) {
   const std::string opening =
       "Management says we need to refactor Orion using the following "
       "architectural decisions";
-  // Shift+Tab from the field goes round to the mandate; from the last
-  // category's arrow, Tab goes on to it.
+  // Back to the field; Shift+Tab from there goes round to the mandate; from
+  // the last category's arrow, Tab goes on to it.
+  ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "Randomize push button"));
+  ASSERT_NO_FATAL_FAILURE(press("shift+Tab", "PROJECT entry Orion"));
   ASSERT_NO_FATAL_FAILURE(press("shift+Tab", opening));
   ASSERT_NO_FATAL_FAILURE(
       press("shift+Tab",

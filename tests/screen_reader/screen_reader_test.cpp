@@ -87,8 +87,8 @@ protected:
   void SetUp() override {
     session_.emplace(accessible_app_environment());
     x_.emplace(session_->xvfb.display());
-    std::tie(window_, copied_) =
-        start_with_a_screen_reader_listening(*session_, *x_);
+    window_ = session_->start(*x_);
+    copied_ = session_->ready_for_typing(window_);
     // A draw of its own makes sure that no earlier draw is still on its way.
     draw("ready");
     app_ = application_of(session_->app->pid(), 20s);
@@ -161,17 +161,11 @@ protected:
               0);
   }
 
-  // The app's processes: its own, which holds the window, its web
-  // processes, which hold the page's accessible objects, and the bus proxies
-  // through which the sandboxed web processes reach the accessibility bus
-  // (the bus sees a proxy as the sender of what a web process sends).
+  // The app's processes: its own, which holds the window, and its web
+  // processes, which hold the page's accessible objects.
   std::vector<int> processes() {
     auto found = session_->web_processes();
     found.push_back(session_->app->pid());
-    for (const int proxy :
-         descendants_named(session_->app->pid(), "xdg-dbus-proxy")) {
-      found.push_back(proxy);
-    }
     return found;
   }
 
@@ -381,9 +375,10 @@ TEST_F(ScreenReader, DrawCopyAndToggleAllEachSayWhatTheyDidOnce) {
 // screen reader together; Orca, for one, presents no notification and no
 // live region while more than 50 events wait in its queue. So what TOGGLE
 // ALL did is said, both ways, only after the last switch has changed. The
-// page's changes reach the accessibility bus through a proxy of their own,
-// the window's notification does not: pressed once, an announcement made at
-// once may still come after them, so it is pressed ten times.
+// page's changes reach the accessibility bus over the web process's own
+// connection, the window's notification over the app's: pressed once, an
+// announcement made at once may still come after them, so it is pressed ten
+// times.
 TEST_F(ScreenReader, ToggleAllIsSaidAfterEverySwitchItFlipped) {
   g_autoptr(AtspiAccessible) toggle_all = control("push button", "TOGGLE ALL");
   ASSERT_TRUE(toggle_all);
