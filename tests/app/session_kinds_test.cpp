@@ -232,5 +232,26 @@ INSTANTIATE_TEST_SUITE_P(
                     .ending = Ending::bus}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Started with SIGHUP and SIGINT ignored, as by nohup or as a background job
+// of a script: those signals leave the app running, and a close still ends
+// it as usual.
+TEST(AppSignals, ThoseIgnoredAtStartStayIgnored) {
+  AppSession session;
+  session.command = {"sh", "-c", "trap '' HUP INT; exec \"$0\"",
+                     VORTEMA_BINARY};
+  XConnection x(session.xvfb.display());
+  const Window window = session.start(x);
+  for (const int signal : {SIGHUP, SIGINT}) {
+    kill(session.app->pid(), signal);
+  }
+  EXPECT_EQ(session.app->wait_for_exit(2s), std::nullopt);
+  session.type_and_enter(window, "Ignored");
+  EXPECT_TRUE(session.wait_for_clipboard_change("", 10s).starts_with(
+      "This came down from management"));
+  x.request_close(window);
+  EXPECT_EQ(session.app->wait_for_exit(), 0);
+  EXPECT_EQ(session.app->standard_error(), "");
+}
+
 } // namespace
 } // namespace vortema::testing
