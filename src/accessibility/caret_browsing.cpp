@@ -12,20 +12,18 @@ constexpr const char *registry_path = "/org/a11y/atspi/registry";
 
 CaretBrowsing::CaretBrowsing(WebKitWebView *view)
     : view_(view), cancellable_(g_cancellable_new()) {
-  g_bus_get(G_BUS_TYPE_SESSION, cancellable_, session_bus_ready, this);
+  g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), session_bus_ready, this);
 }
 
 CaretBrowsing::~CaretBrowsing() {
-  g_cancellable_cancel(cancellable_);
+  g_cancellable_cancel(cancellable_.get());
   if (registry_changes_ != 0) {
-    g_dbus_connection_signal_unsubscribe(accessibility_bus_, registry_changes_);
+    g_dbus_connection_signal_unsubscribe(accessibility_bus_.get(),
+                                         registry_changes_);
   }
-  if (status_ != nullptr) {
-    g_signal_handlers_disconnect_by_data(status_, this);
+  if (status_) {
+    g_signal_handlers_disconnect_by_data(status_.get(), this);
   }
-  g_clear_object(&status_);
-  g_clear_object(&accessibility_bus_);
-  g_clear_object(&cancellable_);
 }
 
 void CaretBrowsing::session_bus_ready(GObject *, GAsyncResult *result,
@@ -39,7 +37,7 @@ void CaretBrowsing::session_bus_ready(GObject *, GAsyncResult *result,
   // nothing is read.
   g_dbus_proxy_new(bus, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr,
                    "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Status",
-                   watch.cancellable_, status_ready, self);
+                   watch.cancellable_.get(), status_ready, self);
   // Where the accessibility bus is, as every accessible program learns it.
   if (const char *address = std::getenv("AT_SPI_BUS_ADDRESS");
       address != nullptr && *address != '\0') {
@@ -49,7 +47,7 @@ void CaretBrowsing::session_bus_ready(GObject *, GAsyncResult *result,
   g_dbus_connection_call(bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
                          "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
                          G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
-                         watch.cancellable_, address_ready, self);
+                         watch.cancellable_.get(), address_ready, self);
 }
 
 void CaretBrowsing::status_ready(GObject *, GAsyncResult *result,
@@ -59,7 +57,7 @@ void CaretBrowsing::status_ready(GObject *, GAsyncResult *result,
     return;
   }
   auto &watch = *static_cast<CaretBrowsing *>(self);
-  watch.status_ = status;
+  watch.status_.reset(status);
   g_signal_connect_swapped(
       status, "g-properties-changed",
       G_CALLBACK(+[](CaretBrowsing *changed) { changed->status_changed(); }),
@@ -84,7 +82,7 @@ void CaretBrowsing::connect_to(const char *accessibility_address) {
       accessibility_address,
       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, cancellable_, accessibility_bus_ready, this);
+      nullptr, cancellable_.get(), accessibility_bus_ready, this);
 }
 
 void CaretBrowsing::accessibility_bus_ready(GObject *, GAsyncResult *result,
@@ -95,7 +93,7 @@ void CaretBrowsing::accessibility_bus_ready(GObject *, GAsyncResult *result,
     return;
   }
   auto &watch = *static_cast<CaretBrowsing *>(self);
-  watch.accessibility_bus_ = bus;
+  watch.accessibility_bus_.reset(bus);
   // A listener registered or deregistered; one that goes off the bus is
   // deregistered with an empty event.
   watch.registry_changes_ = g_dbus_connection_signal_subscribe(
@@ -120,7 +118,7 @@ void CaretBrowsing::accessibility_bus_ready(GObject *, GAsyncResult *result,
   g_dbus_connection_call(bus, registry_name, registry_path, registry_name,
                          "GetRegisteredEvents", nullptr,
                          G_VARIANT_TYPE("(a(ss))"), G_DBUS_CALL_FLAGS_NONE, -1,
-                         watch.cancellable_, registered_events, self);
+                         watch.cancellable_.get(), registered_events, self);
 }
 
 void CaretBrowsing::registered_events(GObject *bus, GAsyncResult *result,
@@ -143,7 +141,7 @@ void CaretBrowsing::registered_events(GObject *bus, GAsyncResult *result,
 
 void CaretBrowsing::status_changed() {
   g_autoptr(GVariant) enabled =
-      g_dbus_proxy_get_cached_property(status_, "ScreenReaderEnabled");
+      g_dbus_proxy_get_cached_property(status_.get(), "ScreenReaderEnabled");
   reader_enabled_ = enabled != nullptr &&
                     g_variant_is_of_type(enabled, G_VARIANT_TYPE_BOOLEAN) &&
                     g_variant_get_boolean(enabled);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "caret_listeners.h"
+#include "owned.h"
 #include "pinned.h"
 
 #include <webkit2/webkit2.h>
@@ -32,9 +33,9 @@ private:
   void follow();
 
   WebKitWebView *view_;
-  GCancellable *cancellable_;
-  GDBusProxy *status_ = nullptr;
-  GDBusConnection *accessibility_bus_ = nullptr;
+  const Owned<GCancellable> cancellable_;
+  Owned<GDBusProxy> status_;
+  Owned<GDBusConnection> accessibility_bus_;
   guint registry_changes_ = 0;
   bool reader_enabled_ = false;
   CaretListeners listeners_;
