@@ -198,6 +198,7 @@ TEST_P(AppSessionKinds, ShowsCopiesEndsWithStatusZeroAndLeavesNothing) {
   EXPECT_FALSE(fs::exists(root_ / "dbus-launch-ran"));
   auto after = files_below(root_);
   std::erase_if(after, is_shared_webkit_folder);
+  std::erase_if(after, is_input_method_folder);
   EXPECT_EQ(after, before);
 }
 

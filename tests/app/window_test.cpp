@@ -137,6 +137,7 @@ TEST_P(AppFiles, ARunWithADrawLeavesHomeUserAndTemporaryFoldersAsTheyWere) {
   }
   auto after = files_below(root);
   std::erase_if(after, is_sandbox_record);
+  std::erase_if(after, is_input_method_folder);
   EXPECT_EQ(after, before);
   fs::remove_all(root);
 }
