@@ -13,7 +13,7 @@ std::string wait_for_change(const std::function<std::string()> &read,
   poll_until(
       [&] {
         now = read();
-        return now != from;
+        return !now.empty() && now != from;
       },
       limit, 100ms);
   return now;

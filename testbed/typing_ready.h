@@ -7,8 +7,11 @@
 
 namespace vortema::testbed {
 
-// Calls `read` until it gives something other than `from`, or `limit` has
-// passed; the last text it gave.
+// Calls `read` until it gives a text other than `from`, or `limit` has
+// passed; the last text it gave. An empty read is no change: a read that
+// meets the owner replacing its offer, as GTK on Wayland does at each copy,
+// can get nothing from the offer withdrawn under it (about one read in
+// 2,000 while draws follow each other), and the new text is there next time.
 std::string
 wait_for_change(const std::function<std::string()> &read,
                 const std::string &from,

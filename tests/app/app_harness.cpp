@@ -327,4 +327,9 @@ std::vector<std::string> files_below(const std::filesystem::path &root) {
   return entries;
 }
 
+bool is_input_method_folder(const std::string &entry) {
+  static const std::regex folder(R"(config/ibus(/bus)?)");
+  return std::regex_match(entry, folder);
+}
+
 } // namespace vortema::testing

@@ -161,6 +161,12 @@ std::string path_with(DbusLaunch launcher);
 // Every file and folder below `root`, relative to it, in order.
 std::vector<std::string> files_below(const std::filesystem::path &root);
 
+// What GTK's IBus input module makes for every GTK program of the user, the
+// app included, where IBus is installed: the empty folder in which it waits
+// for the IBus daemon's address (under XDG_CONFIG_HOME, relative to the
+// folder that files_below() lists).
+bool is_input_method_folder(const std::string &entry);
+
 // The title that the harness finds the app's window by.
 inline constexpr const char *app_title = window_title;
 

@@ -17,6 +17,10 @@ metainfo=${6:?metainfo}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The validators read GLib's settings, whose cache would otherwise land in
+# the runner's ~/.cache where there is no runtime folder.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 failures=0
 fail() {

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 // Page tests share one private X server.
 int main(int argc, char **argv) {
@@ -17,6 +18,18 @@ int main(int argc, char **argv) {
   // As the app does.
   vortema::disable_dmabuf_renderer_unless_set();
   vortema::settle_session_bus();
+  // A runtime folder of the tests' own, as a desktop session has one: where
+  // the runner has none, what WebKit's processes make in it (GLib's settings
+  // cache among them) would land in the runner's ~/.cache and stay there.
+  g_autofree gchar *runtime =
+      g_dir_make_tmp("vortema-page-run-XXXXXX", nullptr);
+  if (runtime == nullptr) {
+    return 1;
+  }
+  setenv("XDG_RUNTIME_DIR", runtime, 1);
   gtk_init(nullptr, nullptr);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
+  return status;
 }

@@ -43,6 +43,10 @@ AccessibilityBus::AccessibilityBus() {
   }
   runtime_dir_ = runtime_dir;
   g_free(runtime_dir);
+  // It is the session's runtime folder for the apps too, as a desktop
+  // session's is: without one, what GTK's accessibility bridge (and WebKit)
+  // make in it would land in the runner's ~/.cache and stay there.
+  g_setenv("XDG_RUNTIME_DIR", runtime_dir_.c_str(), TRUE);
 
   launcher_.emplace(testbed::ChildSetup{
       .argv = {"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"},
@@ -81,6 +85,7 @@ AccessibilityBus::~AccessibilityBus() {
   // The launcher stops the accessibility bus it started, and with the bus
   // gone the registry daemon that the bus started ends too.
   launcher_.reset();
+  g_unsetenv("XDG_RUNTIME_DIR");
   std::error_code ignored;
   std::filesystem::remove_all(runtime_dir_, ignored);
 }

@@ -12,8 +12,9 @@ namespace vortema::testing {
 // A desktop session's buses for this process and the apps it starts: a
 // private D-Bus session bus, and on it the accessibility bus, started by
 // at-spi-bus-launcher as a desktop session starts it. This process's
-// DBUS_SESSION_BUS_ADDRESS points at the session bus while the object lives;
-// everything is stopped when it goes away.
+// DBUS_SESSION_BUS_ADDRESS points at the session bus, and its
+// XDG_RUNTIME_DIR at the session's own runtime folder, while the object
+// lives; everything is stopped, and the folder removed, when it goes away.
 class AccessibilityBus {
 public:
   AccessibilityBus();

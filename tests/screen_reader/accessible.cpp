@@ -122,9 +122,6 @@ AtspiAccessible *application_of(int pid, std::chrono::milliseconds limit) {
         return found != nullptr;
       },
       limit);
-  if (found != nullptr) {
-    atspi_accessible_set_cache_mask(found, ATSPI_CACHE_NONE);
-  }
   return static_cast<AtspiAccessible *>(g_steal_pointer(&found));
 }
 

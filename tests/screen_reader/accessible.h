@@ -45,9 +45,13 @@ AtspiAccessible *find(AtspiAccessible *root,
 // The middle of its area, relative to its window.
 std::pair<int, int> centre_of(AtspiAccessible *object);
 
-// The accessible application of the process, once it has registered; every
-// read of it and of what it holds asks the app afresh, never a cache.
-// Null if it has not registered in time.
+// The accessible application of the process, once it has registered; null if
+// it has not registered in time. Every read of it and of what it holds asks
+// the app afresh: libatspi answers from its cache only inside
+// atspi_event_main() or once a cache mask is set, and none is. A mask of
+// ATSPI_CACHE_NONE would hang this process: libatspi, loading the app's tree
+// over its direct connection to the app, then asks for each object's states
+// from inside its dispatch of that connection and waits for itself.
 AtspiAccessible *application_of(int pid, std::chrono::milliseconds limit);
 
 std::string collapse_white_space(const std::string &text);

@@ -192,11 +192,16 @@ protected:
     // Every line of the mandate, in order, the headings as shown.
     std::size_t at = 0;
     for (const auto &line : lines) {
+      // As written or, for a heading, in upper case as shown: whichever is
+      // heard first, since a heading's words can also be heard later inside
+      // the decisions ("Language & Runtime" in "…Language: Nix Expression
+      // Language" and "Runtime Environment: …").
       std::string words = spoken_words(line);
       std::size_t found = read.find(words, at);
-      if (found == std::string::npos) {
-        words = spoken_words(upper(line));
-        found = read.find(words, at);
+      const std::string shown = spoken_words(upper(line));
+      if (const std::size_t heading = read.find(shown, at); heading < found) {
+        words = shown;
+        found = heading;
       }
       ASSERT_NE(found, std::string::npos)
           << "never heard, in its place: " << line

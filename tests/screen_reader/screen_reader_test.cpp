@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -528,6 +529,32 @@ TEST_F(ScreenReader, TabAndShiftTabAlwaysFocusAControlOrThePrompt) {
     ASSERT_EQ(focus.gained().back(), press_case.focus);
     EXPECT_TRUE(has_state(focus.last(), ATSPI_STATE_FOCUSED));
   }
+}
+
+// The reading client itself, meeting an app that answers nothing at first: a
+// query then gives up at libatspi's own time limit (15 s while the app is new
+// on the bus, 800 ms later), and once the app goes on, libatspi loads the
+// app's tree over its direct connection to it in the middle of the next
+// queries, which must neither hang nor read wrong.
+TEST(ScreenReaderClient, ReadsAnAppThatWasStoppedWhenItWasFirstMet) {
+  AppSession session(accessible_app_environment());
+  XConnection x(session.xvfb.display());
+  session.start(x);
+  const int pid = session.app->pid();
+  kill(pid, SIGSTOP);
+  g_autoptr(AtspiAccessible) app = application_of(pid, 20s);
+  g_autoptr(GError) error = nullptr;
+  const AtspiRole stopped_role =
+      app ? atspi_accessible_get_role(app, &error) : ATSPI_ROLE_INVALID;
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(app) << "the app never showed on the accessibility bus";
+  EXPECT_EQ(stopped_role, ATSPI_ROLE_INVALID);
+  EXPECT_TRUE(error) << "a stopped app answered";
+  EXPECT_EQ(role_of(app), "application");
+  g_autoptr(AtspiAccessible) document = find(app, [](AtspiAccessible *object) {
+    return role_of(object) == "document web";
+  });
+  EXPECT_TRUE(document) << "the app shows no web document";
 }
 
 } // namespace
