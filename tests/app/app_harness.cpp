@@ -205,12 +205,30 @@ AppSession::AppSession(EnvironmentChanges extra, Bus with)
   if (with == Bus::session) {
     bus.emplace();
   }
+  if (!env.contains("XDG_CONFIG_HOME")) {
+    g_autofree gchar *made =
+        g_dir_make_tmp("vortema-app-config-XXXXXX", nullptr);
+    if (made == nullptr) {
+      throw std::runtime_error("cannot make a settings folder");
+    }
+    config_home = made;
+    env.emplace("XDG_CONFIG_HOME", config_home.string());
+  }
   env.emplace("DISPLAY", xvfb.display());
   env.emplace("NO_AT_BRIDGE", "1");
   env.emplace("LANG", "en_US.UTF-8");
   // Each app under test stands alone: no session bus unless it is given one.
   env.emplace("DBUS_SESSION_BUS_ADDRESS",
               bus ? std::optional(bus->address()) : std::nullopt);
+}
+
+AppSession::~AppSession() {
+  // The app first: it may still write there as it ends.
+  app.reset();
+  if (!config_home.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(config_home, ignored);
+  }
 }
 
 Window AppSession::start(XConnection &x) {

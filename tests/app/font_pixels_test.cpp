@@ -21,14 +21,25 @@ struct Shot {
   Picture pixels;
 };
 
+Shot shot_of(XConnection &x, Window window) {
+  const auto [width, height] = x.inner_size(window);
+  return {width, height, x.picture(window, 0, 0, width, height)};
+}
+
 // The window's picture once it has stopped changing (transitions and the
-// toast over): the same twice, half a second apart.
-Shot settled(XConnection &x, Window window) {
+// toast over): the same twice, half a second apart; with `from`, only once
+// it shows something else than that, so that keys a busy app takes late are
+// waited for.
+Shot settled(XConnection &x, Window window, const Shot *from = nullptr) {
+  if (from != nullptr) {
+    EXPECT_TRUE(poll_until(
+        [&] { return shot_of(x, window).pixels != from->pixels; }, 20s, 100ms))
+        << "the keys changed nothing";
+  }
   Shot last;
   const bool still = poll_until(
       [&] {
-        const auto [width, height] = x.inner_size(window);
-        Shot now{width, height, x.picture(window, 0, 0, width, height)};
+        Shot now = shot_of(x, window);
         const bool same = !now.pixels.empty() && now.width == last.width &&
                           now.height == last.height &&
                           now.pixels == last.pixels;
@@ -76,7 +87,7 @@ std::vector<Shot> pictures(const FontHome &home,
   keys(session, window,
        {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return", "shift+Tab",
         "shift+Tab", "Return"});
-  shots.push_back(settled(x, window));
+  shots.push_back(settled(x, window, &shots.back()));
 
   // Zoom 1.5 needs a window that holds the page's layout at that size.
   EXPECT_EQ(run_command_or_fail({"xdotool", "windowsize", "--sync",
@@ -84,8 +95,14 @@ std::vector<Shot> pictures(const FontHome &home,
                                 session.env)
                 .exit_status,
             0);
-  keys(session, window, {"ctrl+plus", "ctrl+plus", "ctrl+plus"});
-  shots.push_back(settled(x, window));
+  const Shot resized = settled(x, window);
+  // One step at a time, each waited for: 1.1, 1.25, 1.5.
+  Shot zoomed = resized;
+  for (int step = 0; step < 3; ++step) {
+    keys(session, window, {"ctrl+plus"});
+    zoomed = settled(x, window, &zoomed);
+  }
+  shots.push_back(zoomed);
   return shots;
 }
 

@@ -21,12 +21,15 @@ int main(int argc, char **argv) {
   // A runtime folder of the tests' own, as a desktop session has one: where
   // the runner has none, what WebKit's processes make in it (GLib's settings
   // cache among them) would land in the runner's ~/.cache and stay there.
+  // A settings folder too: an input method's GTK module (IBus) writes there.
   g_autofree gchar *runtime =
       g_dir_make_tmp("vortema-page-run-XXXXXX", nullptr);
   if (runtime == nullptr) {
     return 1;
   }
   setenv("XDG_RUNTIME_DIR", runtime, 1);
+  const std::string config = std::string(runtime) + "/config";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   gtk_init(nullptr, nullptr);
   const int status = RUN_ALL_TESTS();
   std::error_code ignored;

@@ -1,7 +1,7 @@
 // The window of the app as a Wayland client looks the same to the pixel
 // whether the app starts with its own choices (its fontconfig configuration,
 // no GTK GL) or with a user's own settings in their place: at rest, after a
-// fixed draw, with two lists open and at zoom 1.5, on each desktop's fonts.
+// fixed draw, with two lists open and in a larger window, on each desktop's fonts.
 #include "app_harness.h"
 #include "font_setups.h"
 #include "headless_sway.h"
@@ -9,14 +9,34 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 namespace vortema::testing {
 namespace {
 
+// The window's content now, if it can be taken.
+std::optional<Screenshot> content(const HeadlessSway &sway) {
+  const auto window = sway.wait_for_window(app_title);
+  if (!window) {
+    return std::nullopt;
+  }
+  return take_screenshot(sway, content_of(*window));
+}
+
 // The window's content once it has stopped changing: the same twice, half a
-// second apart.
-Screenshot settled(const HeadlessSway &sway) {
+// second apart; with `from`, only once it shows something else than that, so
+// that keys a busy app takes late are waited for.
+Screenshot settled(const HeadlessSway &sway, const Screenshot *from = nullptr) {
+  if (from != nullptr) {
+    EXPECT_TRUE(poll_until(
+        [&] {
+          const auto now = content(sway);
+          return now && now->rgb != from->rgb;
+        },
+        20s, 100ms))
+        << "the window never changed";
+  }
   Screenshot last;
   const bool still = poll_until(
       [&] {
@@ -50,9 +70,12 @@ std::vector<Screenshot> pictures(const FontHome &home,
                                  const EnvironmentChanges &settings) {
   HeadlessSway sway;
   auto env = sway.wayland_client();
-  const auto own = home.environment();
-  env.insert(own.begin(), own.end());
-  env.insert(settings.begin(), settings.end());
+  for (const auto &[name, value] : home.environment()) {
+    env.insert_or_assign(name, value);
+  }
+  for (const auto &[name, value] : settings) {
+    env.insert_or_assign(name, value);
+  }
   AppProcess app(env);
   if (!sway.wait_for_window(app_title)) {
     ADD_FAILURE() << "no window; " << app.standard_error();
@@ -76,20 +99,15 @@ std::vector<Screenshot> pictures(const FontHome &home,
   keys.insert(keys.end(), {"-k", "Return", "-M", "shift", "-k", "Tab", "-k",
                            "Tab", "-m", "shift", "-k", "Return"});
   sway.press(keys);
-  shots.push_back(settled(sway));
+  shots.push_back(settled(sway, &shots.back()));
 
-  // Zoom 1.5 needs a window that holds the page's layout at that size.
+  // A larger window. (Zoom keys typed through wtype change nothing here;
+  // the X11 test takes the zoomed pictures.)
   EXPECT_EQ(sway.swaymsg({"[title=\"^VORTEMA\"]", "resize", "set", "width",
                           "1400", "px", "height", "940", "px"})
                 .exit_status,
             0);
-  keys = {"-d", "100", "-M", "ctrl"};
-  for (int i = 0; i < 3; ++i) {
-    keys.insert(keys.end(), {"-k", "plus"});
-  }
-  keys.insert(keys.end(), {"-m", "ctrl"});
-  sway.press(keys);
-  shots.push_back(settled(sway));
+  shots.push_back(settled(sway, &shots.back()));
   return shots;
 }
 
@@ -100,7 +118,7 @@ TEST_P(WaylandFontPixels, AreTheSameWithTheAppsOwnStartUpAndTheUsersSettings) {
   const auto own = pictures(home, {});
   const auto users = pictures(home, users_own_settings());
   const char *states[] = {"at rest", "after a draw", "with two lists open",
-                          "at zoom 1.5"};
+                          "in a larger window"};
   ASSERT_EQ(own.size(), 4u);
   ASSERT_EQ(users.size(), 4u);
   for (std::size_t i = 0; i < own.size(); ++i) {
