@@ -1,7 +1,8 @@
 // The window of the app as a Wayland client looks the same to the pixel
 // whether the app starts with its own choices (its fontconfig configuration,
 // no GTK GL) or with a user's own settings in their place: at rest, after a
-// fixed draw, with two lists open and in a larger window, on each desktop's fonts.
+// fixed draw, with two lists open and in a larger window, on each desktop's
+// fonts.
 #include "app_harness.h"
 #include "font_setups.h"
 #include "headless_sway.h"
