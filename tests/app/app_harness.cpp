@@ -39,11 +39,21 @@ std::string temporary_file_path() {
 AppProcess::AppProcess(const EnvironmentChanges &env,
                        const std::vector<std::string> &command)
     : stderr_path_(temporary_file_path()) {
+  g_autofree gchar *made = g_dir_make_tmp("vortema-app-home-XXXXXX", nullptr);
+  if (made == nullptr) {
+    throw std::runtime_error("cannot make the app's folders");
+  }
+  own_folders_ = made;
+  auto environment = env;
+  environment.emplace("XDG_CONFIG_HOME", (own_folders_ / "config").string());
+  environment.emplace("XDG_CACHE_HOME", (own_folders_ / "cache").string());
   try {
-    process_.emplace(testbed::ChildSetup{
-        .argv = command, .environment = env, .stderr_path = stderr_path_});
+    process_.emplace(testbed::ChildSetup{.argv = command,
+                                         .environment = environment,
+                                         .stderr_path = stderr_path_});
   } catch (const std::runtime_error &error) {
     unlink(stderr_path_.c_str());
+    std::filesystem::remove_all(own_folders_);
     throw std::runtime_error(std::string("cannot start the app: ") +
                              error.what());
   }
@@ -52,6 +62,8 @@ AppProcess::AppProcess(const EnvironmentChanges &env,
 AppProcess::~AppProcess() {
   process_.reset();
   unlink(stderr_path_.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(own_folders_, ignored);
 }
 
 std::string AppProcess::standard_error() const {
@@ -205,30 +217,12 @@ AppSession::AppSession(EnvironmentChanges extra, Bus with)
   if (with == Bus::session) {
     bus.emplace();
   }
-  if (!env.contains("XDG_CONFIG_HOME")) {
-    g_autofree gchar *made =
-        g_dir_make_tmp("vortema-app-config-XXXXXX", nullptr);
-    if (made == nullptr) {
-      throw std::runtime_error("cannot make a settings folder");
-    }
-    config_home = made;
-    env.emplace("XDG_CONFIG_HOME", config_home.string());
-  }
   env.emplace("DISPLAY", xvfb.display());
   env.emplace("NO_AT_BRIDGE", "1");
   env.emplace("LANG", "en_US.UTF-8");
   // Each app under test stands alone: no session bus unless it is given one.
   env.emplace("DBUS_SESSION_BUS_ADDRESS",
               bus ? std::optional(bus->address()) : std::nullopt);
-}
-
-AppSession::~AppSession() {
-  // The app first: it may still write there as it ends.
-  app.reset();
-  if (!config_home.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(config_home, ignored);
-  }
 }
 
 Window AppSession::start(XConnection &x) {

@@ -53,6 +53,10 @@ public:
 
 private:
   std::string stderr_path_;
+  // Settings and cache folders of the app's own where the test gives none,
+  // gone with it: an input method's GTK module (IBus) writes into the one,
+  // Mesa's shader cache into the other.
+  std::filesystem::path own_folders_;
   std::optional<testbed::ChildProcess> process_;
 };
 
@@ -104,9 +108,6 @@ enum class Bus { none, session };
 
 // An app under its own X server, with the helpers a user's view needs.
 struct AppSession {
-  // A settings folder of the session's own unless the test gives one, gone
-  // with the session: an input method's GTK module (IBus) writes into it.
-  std::filesystem::path config_home;
   Xvfb xvfb;
   std::optional<SessionBus> bus;
   EnvironmentChanges env;
@@ -117,11 +118,6 @@ struct AppSession {
   // Without a session bus, each app under test stands alone; with one, a
   // private bus is started and given to every app of the session.
   explicit AppSession(EnvironmentChanges extra = {}, Bus with = Bus::none);
-  ~AppSession();
-  AppSession(const AppSession &) = delete;
-  AppSession &operator=(const AppSession &) = delete;
-  AppSession(AppSession &&) = delete;
-  AppSession &operator=(AppSession &&) = delete;
   // Starts the app and waits for its window and page; returns the window.
   Window start(XConnection &x);
   // Waits until typed keys reach the project field

@@ -9,15 +9,12 @@
 namespace vortema::testing {
 namespace {
 
-// What every client of the session gets: the session's runtime folder, with
-// a settings folder in it (an input method's GTK module writes there), an
+// What every client of the session gets: the session's runtime folder, an
 // English locale, no accessibility bus and no session bus, as the app tests
 // under Xvfb have.
 EnvironmentChanges client_base(const testbed::SwaySession &session) {
   auto env = session.wayland_client();
-  const auto runtime = env.at("XDG_RUNTIME_DIR").value();
-  env.insert({{"XDG_CONFIG_HOME", runtime + "/client-settings"},
-              {"NO_AT_BRIDGE", "1"},
+  env.insert({{"NO_AT_BRIDGE", "1"},
               {"LANG", "en_US.UTF-8"},
               {"DBUS_SESSION_BUS_ADDRESS", std::nullopt},
               {"GDK_BACKEND", std::nullopt}});
