@@ -8,6 +8,7 @@
 //       [--variant NAME=APP [--variant-env NAME=VAR=VALUE]...
 //                           [--variant-page-timing NAME=PATH]]...
 //       [--floor-default-renderer] [--sway-script PATH]
+//       [--probe LIBRARY] [--buses-script PATH]
 //       [--rounds N] [--draws N] [--page-views N]
 //       [--command TEXT] [--commit TEXT] [--out FILE]
 
@@ -33,7 +34,8 @@ namespace {
 using namespace vortema::bench;
 
 struct Options {
-  std::string app, floor, page_timing, chromium, sway_script, out;
+  std::string app, floor, page_timing, chromium, sway_script, out, probe,
+      buses_script;
   std::string commit = "unknown";
   std::string command = "vortema_bench";
   std::vector<std::pair<std::string, std::string>> variants;
@@ -73,6 +75,10 @@ Options parse_options(int argc, char **argv) {
       o.page_timing = value;
     else if (option == "--chromium")
       o.chromium = value;
+    else if (option == "--probe")
+      o.probe = value;
+    else if (option == "--buses-script")
+      o.buses_script = value;
     else if (option == "--sway-script")
       o.sway_script = value;
     else if (option == "--variant")
@@ -147,8 +153,10 @@ int main(int argc, char **argv) try {
 
   // The subjects. The app and each variant are compared with the floor,
   // then the app with Chromium and with each variant.
-  const Subject app = app_subject("app", options.app);
-  const Subject floor = floor_subject(options.floor);
+  Subject app = app_subject("app", options.app);
+  Subject floor = floor_subject(options.floor);
+  // Their start-up steps (the report's timeline).
+  app.probe = floor.probe = options.probe;
   // Both on a desktop with the caret's blinking off too; the floor's bare
   // view, blinking with the defaults, is what both are held against.
   const Subject app_steady = with_blinking_off(app);
@@ -181,6 +189,25 @@ int main(int argc, char **argv) try {
   for (const auto &subject : subjects) {
     report.series.push_back({subject.name, {}});
   }
+  // App, floor and Chromium in a desktop session's buses, once a round.
+  std::vector<Subject> buses_subjects;
+  if (!options.buses_script.empty()) {
+    buses_subjects = {with_desktop_buses(app, options.buses_script),
+                      with_desktop_buses(floor, options.buses_script)};
+    if (!options.chromium.empty()) {
+      buses_subjects.push_back(with_desktop_buses(
+          chromium_subject(options.chromium), options.buses_script));
+    }
+    for (const auto &subject : buses_subjects) {
+      report.buses_series.push_back({subject.name, {}});
+    }
+    report.buses_comparisons.push_back(
+        {buses_subjects[0].name, buses_subjects[1].name});
+    if (buses_subjects.size() > 2) {
+      report.buses_comparisons.push_back(
+          {buses_subjects[0].name, buses_subjects[2].name});
+    }
+  }
   // The same four as Wayland clients of a headless sway.
   std::vector<Subject> wayland_subjects;
   if (!options.sway_script.empty()) {
@@ -201,6 +228,9 @@ int main(int argc, char **argv) try {
     for (const auto &subject : subjects) {
       progress(subject.name, measure_run(subject, report.settings));
     }
+    for (const auto &subject : buses_subjects) {
+      progress(subject.name, measure_run(subject, report.settings));
+    }
     for (const auto &subject : wayland_subjects) {
       progress(subject.name + " (Wayland)", on_wayland(subject));
     }
@@ -211,6 +241,11 @@ int main(int argc, char **argv) try {
       report.series[i].runs.push_back(
           measure_run(subjects[i], report.settings));
       progress(subjects[i].name, report.series[i].runs.back());
+    }
+    for (std::size_t i = 0; i < buses_subjects.size(); ++i) {
+      report.buses_series[i].runs.push_back(
+          measure_run(buses_subjects[i], report.settings));
+      progress(buses_subjects[i].name, report.buses_series[i].runs.back());
     }
     for (std::size_t i = 0; i < wayland_subjects.size(); ++i) {
       report.wayland_series[i].runs.push_back(on_wayland(wayland_subjects[i]));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,8 +42,9 @@ const Row queued_presses{"Queued presses that drew after the first copy",
                          [](auto &f) { return double(f.later_copies); }, 0};
 const Row memory{"**Memory**: total PSS of the tree (MiB)",
                  [](auto &f) { return double(f.pss_kib) / 1024; }, 1};
-const Row own_memory{"Memory: own share of that PSS, without mapped files (MiB)",
-                     [](auto &f) { return double(f.own_pss_kib) / 1024; }, 1};
+const Row own_memory{
+    "Memory: own share of that PSS, without mapped files (MiB)",
+    [](auto &f) { return double(f.own_pss_kib) / 1024; }, 1};
 const Row processes{"Processes in the tree",
                     [](auto &f) { return double(f.processes); }, 0};
 const Row input_cpu{"CPU over the first 10 s after input, whole tree (ms)",
@@ -207,7 +209,9 @@ void describe(std::ostringstream &md, const Report &r) {
      << fixed(std::chrono::duration<double>(r.settings.rest_from).count(), 0)
      << " s after it, where a caret that follows the desktop's "
         "gtk-cursor-blink-timeout (10 s by default) rests. \", blinking "
-        "off\": gtk-cursor-blink=false in the subject's settings.ini.\n\n";
+        "off\": gtk-cursor-blink=false in the subject's settings.ini. The "
+        "app and the floor (not Chromium) carry the start-up probe of the "
+        "timeline below in every X11 start.\n\n";
 }
 
 // One table of medians and ratios over the given rows.
@@ -242,18 +246,216 @@ void wayland_summary(std::ostringstream &md, const Report &r) {
         "Wayland client of its own headless sway (tests/wayland/"
         "headless-sway, output 3200 × 2000 at scale 1, no XWayland client), "
         "with a fresh home and no session bus. Enter is pressed through "
-        "sway's keyboard (`wtype`) once the window is in sway's tree, again "
-        "until `wl-paste` reads a prompt; the periods count from that "
-        "moment. Window and copy times are left out: a client that is "
-        "polled gives them too coarsely. Medians and medians of the "
-        "round-by-round ratios.\n\n";
+        "a virtual keyboard (one `wtype` for the whole start, its first "
+        "press 300 ms after exec, then every "
+     << r.settings.enter_interval.count()
+     << " ms; presses before the window has the focus go nowhere), until "
+        "the clipboard changes owner as `wl-paste --watch` sees it (the "
+        "window's time is sway's window event `new`; the presses counted "
+        "are those sent from then on, by the keyboard's schedule), then "
+        "checked to hold a prompt with `wl-paste`; the periods count from that "
+        "moment. Medians and medians of the round-by-round ratios.\n\n";
   figure_table(md, r.wayland_series, r.wayland_comparisons,
-               {&memory, &processes, &input_cpu, &input_wakeups, &idle_cpu,
+               {&window_mapped, &first_copy, &enter_presses, &memory,
+                &processes, &input_cpu, &input_wakeups, &idle_cpu,
                 &idle_wakeups});
   for (const auto &series : r.wayland_series) {
     for (std::size_t i = 0; i < series.runs.size(); ++i) {
       if (!series.runs[i].ok) {
         md << "\n- " << series.name << " on Wayland, round " << i + 1
+           << " failed: " << series.runs[i].failure << "\n";
+      }
+    }
+  }
+}
+
+// A start-up step, in ms from exec, as the timeline notes it.
+struct Step {
+  const char *label;
+  const char *key;
+};
+
+const Step timeline_steps[] = {
+    {"main() reached (the UI process linked)", "main"},
+    {"gtk_init done", "gtk_init"},
+    {"network process spawned", "network_spawn"},
+    {"view created, page load issued", "load_issued"},
+    {"web process spawned", "web_spawn"},
+    {"web process at main() (linked)", "web_main"},
+    {"network process at main()", "network_main"},
+    {"window mapped", "window_mapped"},
+    {"web process ready: load committed", "load_committed"},
+    {"page's first script (a user script at document start)", "page_script"},
+    {"DOMContentLoaded done (parse, script, `init`)", "dom_content_loaded"},
+    {"load event done (style, layout, fonts)", "load_event"},
+    {"first key reaching the page", "first_key"},
+    {"clipboard taken", "clipboard"},
+};
+
+// The steps no WebKit app can leave out, each from one noted moment to the
+// next: ms from `from` to `to` (from exec where `from` is empty).
+struct Span {
+  const char *label;
+  const char *from;
+  const char *to;
+};
+
+const Span unavoidable[] = {
+    {"UI process linked (exec to main())", "", "main"},
+    {"web process linked (spawn to main())", "web_spawn", "web_main"},
+    {"web process's start (main() to load committed)", "web_main",
+     "load_committed"},
+    {"page's parse, script, first layout (commit to load event)",
+     "load_committed", "load_event"},
+    {"one key (first key in the page to clipboard)", "first_key", "clipboard"},
+};
+
+std::optional<double> span_of(const RunFigures &run, const Span &span) {
+  const auto to = run.timeline.find(span.to);
+  if (to == run.timeline.end()) {
+    return std::nullopt;
+  }
+  if (*span.from == '\0') {
+    return to->second;
+  }
+  const auto from = run.timeline.find(span.from);
+  if (from == run.timeline.end()) {
+    return std::nullopt;
+  }
+  return to->second - from->second;
+}
+
+// The median over the runs that noted it; nothing if none did.
+std::optional<double>
+median_of(const Series &series,
+          const std::function<std::optional<double>(const RunFigures &)> &of) {
+  std::vector<double> values;
+  for (const auto &run : series.runs) {
+    if (run.ok) {
+      if (const auto value = of(run)) {
+        values.push_back(*value);
+      }
+    }
+  }
+  if (values.empty()) {
+    return std::nullopt;
+  }
+  return median(values);
+}
+
+std::string cell(const std::optional<double> &value, int decimals = 0) {
+  return value ? fixed(*value, decimals) : "–";
+}
+
+void timeline(std::ostringstream &md, const Report &r) {
+  std::vector<const Series *> probed;
+  for (const auto *all : {&r.series, &r.buses_series}) {
+    for (const auto &series : *all) {
+      if (std::any_of(series.runs.begin(), series.runs.end(),
+                      [](const auto &run) { return !run.timeline.empty(); })) {
+        probed.push_back(&series);
+      }
+    }
+  }
+  if (probed.empty()) {
+    return;
+  }
+  md << "\nStart-up timeline: ms from exec, medians over the rounds (each "
+        "step's own median, so they need not add up). Noted by the bench's "
+        "probe (bench/probe/timeline_probe.cpp), preloaded into the subject "
+        "and the processes WebKit spawns: main() reached in each process, "
+        "gtk_init's return, `webkit_web_view_load_html` (the view is made "
+        "just before) and WebKit's spawns, the view's load-changed signal, "
+        "and a user script the probe adds at document start (its own start, "
+        "`performance.timing`, the first keydown, read 1.5 s after the "
+        "load); the window's mapping and the clipboard from the X server.\n\n";
+  std::vector<std::string> names;
+  for (const Series *series : probed) {
+    names.push_back(series->name);
+  }
+  header(md, "Step (ms from exec)", names);
+  for (const auto &step : timeline_steps) {
+    md << "| " << step.label << " |";
+    for (const Series *series : probed) {
+      md << " "
+         << cell(median_of(*series,
+                           [&](const RunFigures &run) -> std::optional<double> {
+                             const auto found = run.timeline.find(step.key);
+                             if (found == run.timeline.end()) {
+                               return std::nullopt;
+                             }
+                             return found->second;
+                           }))
+         << " |";
+    }
+    md << "\n";
+  }
+  md << "\nThe least the machine can do: the steps no WebKit app can leave "
+        "out, each a median of its own over the rounds (ms), and their sum; "
+        "the last row is the time to first copy over that sum (median of "
+        "the round-by-round ratios).\n\n";
+  header(md, "Unavoidable step (ms)", names);
+  for (const auto &span : unavoidable) {
+    md << "| " << span.label << " |";
+    for (const Series *series : probed) {
+      md << " " << cell(median_of(*series, [&](const RunFigures &run) {
+        return span_of(run, span);
+      })) << " |";
+    }
+    md << "\n";
+  }
+  const auto least = [](const RunFigures &run) -> std::optional<double> {
+    double sum = 0;
+    for (const auto &span : unavoidable) {
+      const auto value = span_of(run, span);
+      if (!value) {
+        return std::nullopt;
+      }
+      sum += *value;
+    }
+    return sum;
+  };
+  md << "| **sum: the least the machine can do** |";
+  for (const Series *series : probed) {
+    md << " " << cell(median_of(*series, least)) << " |";
+  }
+  md << "\n| first copy ÷ that sum |";
+  for (const Series *series : probed) {
+    md << " "
+       << cell(median_of(*series,
+                         [&](const RunFigures &run) -> std::optional<double> {
+                           const auto sum = least(run);
+                           if (!sum || *sum <= 0) {
+                             return std::nullopt;
+                           }
+                           return run.first_copy_ms / *sum;
+                         }),
+               3)
+       << " |";
+  }
+  md << "\n";
+}
+
+void buses_summary(std::ostringstream &md, const Report &r) {
+  if (r.buses_series.empty()) {
+    return;
+  }
+  md << "\nIn a desktop session's buses: app, floor and Chromium once a "
+        "round each, started as above but with a private session bus "
+        "(dbus-daemon) and on it the accessibility bus "
+        "(/usr/libexec/at-spi-bus-launcher --launch-immediately), as on a "
+        "desktop, and without NO_AT_BRIDGE, so that GTK's accessibility "
+        "bridge connects (bench/desktop-buses). The buses' own processes "
+        "are not counted in the subject's. Medians and medians of the "
+        "round-by-round ratios.\n\n";
+  figure_table(md, r.buses_series, r.buses_comparisons,
+               {&window_mapped, &first_copy, &startup_cpu, &enter_presses,
+                &memory, &own_memory, &processes, &input_cpu, &idle_cpu,
+                &idle_wakeups});
+  for (const auto &series : r.buses_series) {
+    for (std::size_t i = 0; i < series.runs.size(); ++i) {
+      if (!series.runs[i].ok) {
+        md << "\n- " << series.name << ", round " << i + 1
            << " failed: " << series.runs[i].failure << "\n";
       }
     }
@@ -370,6 +572,8 @@ std::string markdown(const Report &r) {
   std::ostringstream md;
   describe(md, r);
   summary(md, r);
+  timeline(md, r);
+  buses_summary(md, r);
   wayland_summary(md, r);
   page_summary(md, r);
   rounds(md, r, run_columns);

@@ -39,6 +39,9 @@ struct Report {
   RunSettings settings;
   std::vector<Series> series;
   std::vector<Comparison> comparisons;
+  // App, floor and Chromium in a desktop session's buses, if measured.
+  std::vector<Series> buses_series;
+  std::vector<Comparison> buses_comparisons;
   // The same subjects as Wayland clients of a headless sway, if measured.
   std::vector<Series> wayland_series;
   std::vector<Comparison> wayland_comparisons;

@@ -33,8 +33,14 @@ std::vector<int> subject_tree(pid_t subject, int desktop) {
   }
   const auto desktop_tree =
       desktop > 0 ? testbed::process_tree(desktop) : std::vector<int>{};
+  // The accessibility registry, which the accessibility bus starts for
+  // the first accessible app and which detaches itself, is the desktop's.
+  const auto desktops = [](int process) {
+    const auto name = testbed::process_name(process);
+    return name == "Xvfb" || name.starts_with("at-spi2-registr");
+  };
   for (int process : testbed::process_tree(getpid())) {
-    if (process != getpid() && testbed::process_name(process) != "Xvfb" &&
+    if (process != getpid() && !desktops(process) &&
         std::find(desktop_tree.begin(), desktop_tree.end(), process) ==
             desktop_tree.end() &&
         !testbed::has_ended(process) &&

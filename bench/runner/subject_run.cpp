@@ -1,11 +1,13 @@
 #include "subject_run.h"
 
+#include "desktop_buses.h"
 #include "fresh_home.h"
 #include "idle_cost.h"
 #include "poll_until.h"
 #include "process_tree.h"
 #include "process_usage.h"
 #include "subject_process.h"
+#include "timeline.h"
 #include "x_observer.h"
 #include "xvfb.h"
 
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -62,12 +65,26 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   XObserver x(xvfb.display());
   auto argv = subject.command(work.path());
   const auto output = work.path() / "output.log";
+  const auto timeline_log = work.path() / "timeline.log";
+  auto environment =
+      subject_environment(xvfb.display(), work.path(), subject.environment);
+  if (!subject.probe.empty()) {
+    for (const auto &[name, value] :
+         probe_environment(subject.probe, timeline_log)) {
+      environment[name] = value;
+    }
+  }
+  std::optional<DesktopBuses> buses;
+  if (!subject.buses_script.empty()) {
+    buses.emplace(subject.buses_script);
+    environment["DBUS_SESSION_BUS_ADDRESS"] = buses->address();
+    environment["NO_AT_BRIDGE"] = std::nullopt;
+  }
+  // The buses' processes are the desktop's, not the subject's.
+  const int desktop = buses ? buses->pid() : 0;
 
   const auto started = Clock::now();
-  const testbed::ChildProcess process(subject_setup(
-      argv,
-      subject_environment(xvfb.display(), work.path(), subject.environment),
-      output));
+  const testbed::ChildProcess process(subject_setup(argv, environment, output));
   const pid_t pid = process.pid();
   const auto deadline = started + settings.limit;
   auto next_enter = Clock::time_point::max();
@@ -84,31 +101,38 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   if (!x.clipboard_taken_at()) {
     figures.failure =
         x.window() ? "no copy within the limit" : "no window within the limit";
-    end_tree(pid);
+    end_tree(pid, desktop);
     figures.failure += "; output: " + tail_of(output);
     return figures;
   }
-  const auto input_sample = testbed::sample_threads(subject_tree(pid));
-  figures.startup_cpu_ms = testbed::cpu_seconds(subject_tree(pid)) * 1000;
+  const auto input_sample = testbed::sample_threads(subject_tree(pid, desktop));
+  figures.startup_cpu_ms =
+      testbed::cpu_seconds(subject_tree(pid, desktop)) * 1000;
   figures.window_ms = milliseconds(x.window_mapped_at() - started);
   figures.first_copy_ms = milliseconds(*x.clipboard_taken_at() - started);
   const auto copied = x.read_clipboard(5s);
   if (!copied || !copied->starts_with(prompt_opening)) {
     figures.failure = "the clipboard holds no prompt";
-    end_tree(pid);
+    end_tree(pid, desktop);
     return figures;
   }
 
   x.wait_for_clipboard_quiet(settings.copies_over, settings.limit);
   figures.later_copies = x.clipboard_changes() - 1;
   std::this_thread::sleep_until(x.clipboard_last_taken_at() + settings.settle);
-  const auto tree = subject_tree(pid);
+  const auto tree = subject_tree(pid, desktop);
   figures.processes = static_cast<int>(tree.size());
   figures.pss_kib = testbed::pss_kib(tree);
   figures.own_pss_kib = testbed::own_pss_kib(tree);
 
-  watch_idle(pid, 0, *x.clipboard_taken_at(), input_sample, settings, figures);
-  end_tree(pid);
+  watch_idle(pid, desktop, *x.clipboard_taken_at(), input_sample, settings,
+             figures);
+  end_tree(pid, desktop);
+  if (!subject.probe.empty()) {
+    figures.timeline = read_timeline(timeline_log, pid, started);
+    figures.timeline["window_mapped"] = figures.window_ms;
+    figures.timeline["clipboard"] = figures.first_copy_ms;
+  }
   figures.ok = true;
   return figures;
 }

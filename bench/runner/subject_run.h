@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 namespace vortema::bench {
@@ -49,6 +50,8 @@ struct RunFigures {
   double quiet_cpu_ms = 0;        // whole tree, over the quiet period
   double quiet_wakeups_per_s = 0; // voluntary context switches, all threads
   std::string quiet_busiest;      // the busiest threads then
+  // Start-up steps in ms from exec (timeline.h), with the probe.
+  std::map<std::string, double> timeline;
 };
 
 // Starts the subject under a private X server, in a fresh home folder, with
@@ -74,10 +77,11 @@ void watch_idle(pid_t pid, int desktop, Clock::time_point input,
 
 // The same run as measure_run() with the subject as a Wayland client of a
 // private headless sway session (started by `sway_script`, the one of the
-// Wayland tests): Enter pressed through sway's keyboard (wtype) once the
-// window shows in sway's tree, again until the clipboard (wl-paste) holds a
-// prompt. Only the figures after input are taken: the window and copy
-// times of a client that is polled are too coarse to compare.
+// Wayland tests): Enter pressed through a virtual keyboard (wtype) every
+// 20 ms from the start, which reaches the window once it has the focus,
+// until the clipboard changes; then checked to hold a prompt (wl-paste). The
+// window's and the first copy's times come from sway's window events and the
+// clipboard's changes as a clipboard watcher sees them.
 RunFigures measure_wayland_run(const Subject &subject,
                                const RunSettings &settings,
                                const std::string &sway_script);

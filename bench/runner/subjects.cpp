@@ -34,6 +34,8 @@ Subject app_subject(const std::string &name, const std::string &binary) {
           [binary](const std::filesystem::path &) {
             return std::vector<std::string>{binary};
           },
+          {},
+          {},
           {}};
 }
 
@@ -42,6 +44,8 @@ Subject floor_subject(const std::string &binary, bool default_renderer) {
                 [binary](const std::filesystem::path &) {
                   return std::vector<std::string>{binary};
                 },
+                {},
+                {},
                 {}};
   if (!default_renderer) {
     floor.environment.emplace("WEBKIT_DISABLE_DMABUF_RENDERER", "1");
@@ -73,6 +77,12 @@ Subject with_blinking_off(Subject subject) {
   return subject;
 }
 
+Subject with_desktop_buses(Subject subject, const std::string &script) {
+  subject.name += ", desktop buses";
+  subject.buses_script = script;
+  return subject;
+}
+
 Subject chromium_subject(const std::string &binary) {
   return {"Chromium",
           [binary](const std::filesystem::path &work) {
@@ -97,6 +107,8 @@ Subject chromium_subject(const std::string &binary) {
             }
             return command;
           },
+          {},
+          {},
           {}};
 }
 

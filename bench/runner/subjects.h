@@ -18,6 +18,11 @@ struct Subject {
       command;
   // Set in its environment on top of the runner's own (see fresh_home.h).
   testbed::EnvironmentChanges environment;
+  // The start-up probe preloaded into it (probe/timeline_probe.cpp), if any.
+  std::string probe;
+  // If given, the script that starts a desktop session's buses for it
+  // (bench/desktop-buses): a session bus with the accessibility bus.
+  std::string buses_script;
 };
 
 Subject app_subject(const std::string &name, const std::string &binary);
@@ -33,6 +38,11 @@ Subject floor_subject(const std::string &binary, bool default_renderer = false);
 // gtk-cursor-blink=false in its settings.ini (X11) and cursor-blink=false in
 // its GSettings (Wayland).
 Subject with_blinking_off(Subject subject);
+
+// The same subject in a desktop session's buses: a private session bus with
+// the accessibility bus on it, and the accessibility bridge on, as on a
+// desktop.
+Subject with_desktop_buses(Subject subject, const std::string &script);
 
 // The same page in a Chromium app window, with a fresh profile and the
 // browser's network and background features off. The page text gets a small
