@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include <algorithm>
 #include <csignal>
 #include <string>
@@ -37,6 +40,32 @@ struct Seen {
   std::string name;
 };
 
+// A folder of this test's own in the temporary folder, gone with it.
+// (Readable by all: the headless sway session runs as another user.)
+struct ScratchFolder {
+  ScratchFolder() {
+    g_autofree gchar *made = g_dir_make_tmp("vortema-killed-XXXXXX", nullptr);
+    if (made == nullptr) {
+      throw std::runtime_error("cannot make a scratch folder");
+    }
+    path = made;
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::all &
+                                     ~std::filesystem::perms::group_write &
+                                     ~std::filesystem::perms::others_write);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+  ScratchFolder(ScratchFolder &&) = delete;
+  ScratchFolder &operator=(ScratchFolder &&) = delete;
+
+  std::string path;
+};
+
 bool still_runs(const Seen &process) {
   return !testbed::has_ended(process.pid) &&
          testbed::start_time_of(process.pid) == process.started;
@@ -49,10 +78,13 @@ TEST_P(KilledFromOutside, LeavesNothingRunning) {
   // those that start with an environment of their own: the process tree
   // finds those.
   const std::string mark = std::to_string(getpid()) + "-" + GetParam().name;
+  // A killed test cannot remove its scratch folders: they go into one of
+  // this test's own, removed here.
+  const ScratchFolder scratch;
   testbed::ChildProcess victim(testbed::ChildSetup{
       .argv = {GetParam().binary,
                std::string("--gtest_filter=") + GetParam().test},
-      .environment = {{"VORTEMA_KILLED_TEST", mark}},
+      .environment = {{"VORTEMA_KILLED_TEST", mark}, {"TMPDIR", scratch.path}},
       .flags = GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
                                 G_SUBPROCESS_FLAGS_STDERR_SILENCE)});
   const int pid = victim.pid();
