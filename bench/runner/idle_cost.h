@@ -14,6 +14,8 @@ struct IdleCost {
   // The threads that used the most CPU time, "process/thread ms", busiest
   // first.
   std::string busiest;
+  // The threads woken most often, "process/thread N", most first.
+  std::string most_woken;
 };
 
 IdleCost cost_between(const testbed::ThreadSample &before,

@@ -130,6 +130,8 @@ void progress(const std::string &what, const RunFigures &run) {
                  run.quiet_cpu_ms, run.quiet_wakeups_per_s);
     std::fprintf(stderr, "  %-24s busiest when idle: %s\n", "",
                  run.quiet_busiest.c_str());
+    std::fprintf(stderr, "  %-24s most woken when idle: %s\n", "",
+                 run.quiet_most_woken.c_str());
   } else {
     std::fprintf(stderr, "  %-24s FAILED: %s\n", what.c_str(),
                  run.failure.c_str());

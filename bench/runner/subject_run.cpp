@@ -52,6 +52,7 @@ void watch_idle(pid_t pid, int desktop, Clock::time_point input,
       cost_between(before, testbed::sample_threads(subject_tree(pid, desktop)));
   figures.quiet_cpu_ms = cost.cpu_ms;
   figures.quiet_busiest = cost.busiest;
+  figures.quiet_most_woken = cost.most_woken;
   figures.quiet_wakeups_per_s =
       static_cast<double>(cost.wakeups) /
       std::chrono::duration<double>(settings.quiet).count();

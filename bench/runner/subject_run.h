@@ -50,6 +50,7 @@ struct RunFigures {
   double quiet_cpu_ms = 0;        // whole tree, over the quiet period
   double quiet_wakeups_per_s = 0; // voluntary context switches, all threads
   std::string quiet_busiest;      // the busiest threads then
+  std::string quiet_most_woken;   // the threads woken most often then
   // Start-up steps in ms from exec (timeline.h), with the probe.
   std::map<std::string, double> timeline;
 };
