@@ -132,6 +132,13 @@ void progress(const std::string &what, const RunFigures &run) {
                  run.quiet_busiest.c_str());
     std::fprintf(stderr, "  %-24s most woken when idle: %s\n", "",
                  run.quiet_most_woken.c_str());
+    if (!run.draw_quiet_most_woken.empty()) {
+      std::fprintf(stderr,
+                   "  %-24s after one draw at rest: CPU %6.1f ms  wake-ups "
+                   "%5.1f/s; most woken: %s\n",
+                   "", run.draw_quiet_cpu_ms, run.draw_quiet_wakeups_per_s,
+                   run.draw_quiet_most_woken.c_str());
+    }
   } else {
     std::fprintf(stderr, "  %-24s FAILED: %s\n", what.c_str(),
                  run.failure.c_str());
@@ -222,6 +229,9 @@ int main(int argc, char **argv) try {
                                   {floor_steady.name, floor.name}};
   }
 
+  // The desktop buses' table has no figure after one draw at rest.
+  RunSettings buses_settings = report.settings;
+  buses_settings.one_draw_at_rest = false;
   const auto on_wayland = [&](const Subject &subject) {
     return measure_wayland_run(subject, report.settings, options.sway_script);
   };
@@ -231,7 +241,7 @@ int main(int argc, char **argv) try {
       progress(subject.name, measure_run(subject, report.settings));
     }
     for (const auto &subject : buses_subjects) {
-      progress(subject.name, measure_run(subject, report.settings));
+      progress(subject.name, measure_run(subject, buses_settings));
     }
     for (const auto &subject : wayland_subjects) {
       progress(subject.name + " (Wayland)", on_wayland(subject));
@@ -246,7 +256,7 @@ int main(int argc, char **argv) try {
     }
     for (std::size_t i = 0; i < buses_subjects.size(); ++i) {
       report.buses_series[i].runs.push_back(
-          measure_run(buses_subjects[i], report.settings));
+          measure_run(buses_subjects[i], buses_settings));
       progress(buses_subjects[i].name, report.buses_series[i].runs.back());
     }
     for (std::size_t i = 0; i < wayland_subjects.size(); ++i) {

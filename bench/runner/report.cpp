@@ -57,12 +57,21 @@ const Row idle_wakeups{
     "**Idle wake-ups** then (voluntary switches/s, all threads)",
     [](auto &f) { return f.quiet_wakeups_per_s; }, 1};
 
+const Row draw_idle_cpu{
+    "**Idle CPU** from 12 s after one draw at rest, over 10 s (ms)",
+    [](auto &f) { return f.draw_quiet_cpu_ms; }, 1};
+const Row draw_idle_wakeups{
+    "**Idle wake-ups** then (voluntary switches/s, all threads)",
+    [](auto &f) { return f.draw_quiet_wakeups_per_s; }, 1};
+
 const Row *const summary_rows[] = {
-    &window_mapped,  &first_copy,    &startup_cpu, &enter_presses,
-    &queued_presses, &memory,        &own_memory,  &processes,
-    &input_cpu,      &input_wakeups, &idle_cpu,    &idle_wakeups};
+    &window_mapped,  &first_copy,       &startup_cpu, &enter_presses,
+    &queued_presses, &memory,           &own_memory,  &processes,
+    &input_cpu,      &input_wakeups,    &idle_cpu,    &idle_wakeups,
+    &draw_idle_cpu,  &draw_idle_wakeups};
 const Row *const round_by_round_rows[] = {
-    &first_copy, &memory, &own_memory, &input_cpu, &idle_cpu, &idle_wakeups};
+    &first_copy, &memory,       &own_memory,    &input_cpu,
+    &idle_cpu,   &idle_wakeups, &draw_idle_cpu, &draw_idle_wakeups};
 
 // One figure over all the runs of a kind of view, as a table row.
 struct PageRow {
@@ -208,7 +217,13 @@ void describe(std::ostringstream &md, const Report &r) {
      << fixed(quiet_s, 0) << " s from "
      << fixed(std::chrono::duration<double>(r.settings.rest_from).count(), 0)
      << " s after it, where a caret that follows the desktop's "
-        "gtk-cursor-blink-timeout (10 s by default) rests. \", blinking "
+        "gtk-cursor-blink-timeout (10 s by default) rests. Then, "
+     << fixed(std::chrono::duration<double>(r.settings.one_draw_after).count(),
+              0)
+     << " s after the first copy, when the start's queued draws and the "
+        "garbage collection they lead to have passed, one more Enter press "
+        "(one draw at rest) and the same quiet period after it (X11, not in "
+        "the desktop buses). \", blinking "
         "off\": gtk-cursor-blink=false in the subject's settings.ini. The "
         "app and the floor (not Chromium) carry the start-up probe of the "
         "timeline below in every X11 start.\n\n";

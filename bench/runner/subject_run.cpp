@@ -58,6 +58,32 @@ void watch_idle(pid_t pid, int desktop, Clock::time_point input,
       std::chrono::duration<double>(settings.quiet).count();
 }
 
+// Presses Enter once at `one_draw_after` from the first copy and watches the
+// quiet period after that draw; false if the press drew nothing.
+bool watch_one_draw(pid_t pid, int desktop, XObserver &x,
+                    Clock::time_point first_copy, const RunSettings &settings,
+                    RunFigures &figures) {
+  std::this_thread::sleep_until(first_copy + settings.one_draw_after);
+  const int copies = x.clipboard_changes();
+  x.press_enter(*x.window());
+  const auto pressed = Clock::now();
+  x.take_events_until(pressed + settings.copies_over);
+  if (x.clipboard_changes() == copies) {
+    return false;
+  }
+  std::this_thread::sleep_until(pressed + settings.rest_from);
+  const auto before = testbed::sample_threads(subject_tree(pid, desktop));
+  std::this_thread::sleep_for(settings.quiet);
+  const auto cost =
+      cost_between(before, testbed::sample_threads(subject_tree(pid, desktop)));
+  figures.draw_quiet_cpu_ms = cost.cpu_ms;
+  figures.draw_quiet_most_woken = cost.most_woken;
+  figures.draw_quiet_wakeups_per_s =
+      static_cast<double>(cost.wakeups) /
+      std::chrono::duration<double>(settings.quiet).count();
+  return true;
+}
+
 RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   RunFigures figures;
   reap_ended_children();
@@ -128,6 +154,13 @@ RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
 
   watch_idle(pid, desktop, *x.clipboard_taken_at(), input_sample, settings,
              figures);
+  if (settings.one_draw_at_rest &&
+      !watch_one_draw(pid, desktop, x, *x.clipboard_taken_at(), settings,
+                      figures)) {
+    figures.failure = "no copy after the press at rest";
+    end_tree(pid, desktop);
+    return figures;
+  }
   end_tree(pid, desktop);
   if (!subject.probe.empty()) {
     figures.timeline = read_timeline(timeline_log, pid, started);

@@ -28,6 +28,12 @@ struct RunSettings {
   std::chrono::milliseconds after_input{10000};
   std::chrono::milliseconds rest_from{12000};
   std::chrono::milliseconds quiet{10000};
+  // Then one press of Enter this long after the first copy, once the start's
+  // queued draws and the garbage collection they lead to have passed, and
+  // the quiet period after that one draw (from `rest_from` for `quiet`): what
+  // the window costs at rest after a user's single draw.
+  bool one_draw_at_rest = true;
+  std::chrono::milliseconds one_draw_after{30000};
   // For the first copy, from exec.
   std::chrono::milliseconds limit{30000};
 };
@@ -51,6 +57,9 @@ struct RunFigures {
   double quiet_wakeups_per_s = 0; // voluntary context switches, all threads
   std::string quiet_busiest;      // the busiest threads then
   std::string quiet_most_woken;   // the threads woken most often then
+  double draw_quiet_cpu_ms = 0;   // the same after one draw at rest
+  double draw_quiet_wakeups_per_s = 0;
+  std::string draw_quiet_most_woken;
   // Start-up steps in ms from exec (timeline.h), with the probe.
   std::map<std::string, double> timeline;
 };
