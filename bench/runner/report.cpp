@@ -61,7 +61,8 @@ const Row draw_idle_cpu{
     "**Idle CPU** from 12 s after one draw at rest, over 10 s (ms)",
     [](auto &f) { return f.draw_quiet_cpu_ms; }, 1};
 const Row draw_idle_wakeups{
-    "**Idle wake-ups** then (voluntary switches/s, all threads)",
+    "**Idle wake-ups** after one draw at rest (voluntary switches/s, all "
+    "threads)",
     [](auto &f) { return f.draw_quiet_wakeups_per_s; }, 1};
 
 const Row *const summary_rows[] = {
