@@ -32,6 +32,22 @@ double milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double per_second(long long count, Clock::duration over) {
+  return static_cast<double>(count) /
+         std::chrono::duration<double>(over).count();
+}
+
+// What the tree costs over the quiet period that starts `rest_from` after
+// the last input at `input`.
+IdleCost quiet_cost(pid_t pid, int desktop, Clock::time_point input,
+                    const RunSettings &settings) {
+  std::this_thread::sleep_until(input + settings.rest_from);
+  const auto before = testbed::sample_threads(subject_tree(pid, desktop));
+  std::this_thread::sleep_for(settings.quiet);
+  return cost_between(before,
+                      testbed::sample_threads(subject_tree(pid, desktop)));
+}
+
 } // namespace
 
 void watch_idle(pid_t pid, int desktop, Clock::time_point input,
@@ -42,20 +58,13 @@ void watch_idle(pid_t pid, int desktop, Clock::time_point input,
       at_input, testbed::sample_threads(subject_tree(pid, desktop)));
   figures.input_cpu_ms = after_input.cpu_ms;
   figures.input_wakeups_per_s =
-      static_cast<double>(after_input.wakeups) /
-      std::chrono::duration<double>(settings.after_input).count();
+      per_second(after_input.wakeups, settings.after_input);
 
-  std::this_thread::sleep_until(input + settings.rest_from);
-  const auto before = testbed::sample_threads(subject_tree(pid, desktop));
-  std::this_thread::sleep_for(settings.quiet);
-  const auto cost =
-      cost_between(before, testbed::sample_threads(subject_tree(pid, desktop)));
+  const auto cost = quiet_cost(pid, desktop, input, settings);
   figures.quiet_cpu_ms = cost.cpu_ms;
   figures.quiet_busiest = cost.busiest;
   figures.quiet_most_woken = cost.most_woken;
-  figures.quiet_wakeups_per_s =
-      static_cast<double>(cost.wakeups) /
-      std::chrono::duration<double>(settings.quiet).count();
+  figures.quiet_wakeups_per_s = per_second(cost.wakeups, settings.quiet);
 }
 
 // Presses Enter once at `one_draw_after` from the first copy and watches the
@@ -71,16 +80,10 @@ bool watch_one_draw(pid_t pid, int desktop, XObserver &x,
   if (x.clipboard_changes() == copies) {
     return false;
   }
-  std::this_thread::sleep_until(pressed + settings.rest_from);
-  const auto before = testbed::sample_threads(subject_tree(pid, desktop));
-  std::this_thread::sleep_for(settings.quiet);
-  const auto cost =
-      cost_between(before, testbed::sample_threads(subject_tree(pid, desktop)));
+  const auto cost = quiet_cost(pid, desktop, pressed, settings);
   figures.draw_quiet_cpu_ms = cost.cpu_ms;
   figures.draw_quiet_most_woken = cost.most_woken;
-  figures.draw_quiet_wakeups_per_s =
-      static_cast<double>(cost.wakeups) /
-      std::chrono::duration<double>(settings.quiet).count();
+  figures.draw_quiet_wakeups_per_s = per_second(cost.wakeups, settings.quiet);
   return true;
 }
 
