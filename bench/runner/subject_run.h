@@ -68,7 +68,8 @@ struct RunFigures {
 // no session bus; presses Enter in its window as soon as the window exists,
 // again and again until the clipboard holds a prompt; then samples memory
 // and watches the untouched window just after input and, later, for the
-// quiet period; then ends every process of the subject.
+// quiet period, and (if the settings ask) the quiet period after one more
+// draw at rest; then ends every process of the subject.
 RunFigures measure_run(const Subject &subject, const RunSettings &settings);
 
 } // namespace vortema::bench
