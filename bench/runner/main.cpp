@@ -175,7 +175,10 @@ int main(int argc, char **argv) try {
   report.comparisons.push_back({app_steady.name, floor.name});
   report.comparisons.push_back({floor_steady.name, floor.name});
   for (const auto &[name, path] : options.variants) {
+    // The probe too, so that the app and its variants differ only in
+    // their builds: the probe has an idle cost of its own.
     Subject variant = app_subject(name, path);
+    variant.probe = options.probe;
     for (const auto &[variant_name, variable] : options.variant_environments) {
       if (variant_name == name) {
         const auto [key, value] = named(variable);

@@ -226,8 +226,8 @@ void describe(std::ostringstream &md, const Report &r) {
         "(one draw at rest) and the same quiet period after it (X11, not in "
         "the desktop buses). \", blinking "
         "off\": gtk-cursor-blink=false in the subject's settings.ini. The "
-        "app and the floor (not Chromium) carry the start-up probe of the "
-        "timeline below in every X11 start.\n\n";
+        "app, its variants and the floor (not Chromium) carry the start-up "
+        "probe of the timeline below in every X11 start.\n\n";
 }
 
 // One table of medians and ratios over the given rows.
