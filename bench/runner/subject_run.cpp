@@ -67,6 +67,8 @@ void watch_idle(pid_t pid, int desktop, Clock::time_point input,
   figures.quiet_wakeups_per_s = per_second(cost.wakeups, settings.quiet);
 }
 
+namespace {
+
 // Presses Enter once at `one_draw_after` from the first copy and watches the
 // quiet period after that draw; false if the press drew nothing.
 bool watch_one_draw(pid_t pid, int desktop, XObserver &x,
@@ -86,6 +88,8 @@ bool watch_one_draw(pid_t pid, int desktop, XObserver &x,
   figures.draw_quiet_wakeups_per_s = per_second(cost.wakeups, settings.quiet);
   return true;
 }
+
+} // namespace
 
 RunFigures measure_run(const Subject &subject, const RunSettings &settings) {
   RunFigures figures;
